@@ -1,0 +1,187 @@
+#include "http.h"
+
+#include "body_decode.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <QCoro/QCoroNetworkReply>
+
+namespace kavro::web {
+
+int HttpTimeouts::getMs = HttpTimeouts::kGetMs;
+int HttpTimeouts::postMs = HttpTimeouts::kPostMs;
+int HttpTimeouts::winHttpMs = HttpTimeouts::kWinHttpMs;
+
+QString postTimeoutText()
+{
+    return QStringLiteral("错误:60秒超时");
+}
+
+QString serverBusyText()
+{
+    return QStringLiteral("服务器太忙,请稍等1分钟后重试。");
+}
+
+namespace {
+
+// A jar that keeps nothing: the cookie-less requests must neither send the shared
+// cookies nor collect cookies of their own between requests.
+class NoCookieJar final : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
+// Both managers live as long as the application object (they die with it, before the
+// network plugins are unloaded) and are made again if a new one is created.
+QNetworkAccessManager *makeManager(QNetworkCookieJar *jar)
+{
+    auto *manager = new QNetworkAccessManager(QCoreApplication::instance());
+    if (jar)
+        manager->setCookieJar(jar);
+    return manager;
+}
+
+QNetworkAccessManager *sharedManager()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = makeManager(nullptr);
+    return manager;
+}
+
+QNetworkAccessManager *cookielessManager()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = makeManager(new NoCookieJar);
+    return manager;
+}
+
+// Addresses are built by plain concatenation and may hold a bare "%" (a copied
+// character). QUrl would then take every "%" literally and spoil the real escapes, so
+// only the bare ones are escaped here.
+QUrl requestUrl(const QString &address)
+{
+    static const QRegularExpression barePercent(QStringLiteral("%(?![0-9A-Fa-f]{2})"));
+    QString text = address;
+    text.replace(barePercent, QStringLiteral("%25"));
+    return QUrl(text, QUrl::TolerantMode);
+}
+
+QNetworkRequest getRequest(const QString &address, const QString &host, const QString &referer)
+{
+    QNetworkRequest request(requestUrl(address));
+    if (!host.isEmpty() && !referer.isEmpty()) {
+        // Setting Host, Connection and User-Agent ourselves keeps Qt from adding its own.
+        request.setRawHeader("Host", host.toUtf8());
+        request.setRawHeader("Connection", "keep-alive");
+        request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+        request.setRawHeader("User-Agent",
+                             "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.17 (KHTML, like Gecko) "
+                             "Chrome/24.0.1312.57 Safari/537.17");
+        request.setRawHeader("Referer", referer.toUtf8());
+    }
+    return request;
+}
+
+// Waits for the reply, at most ms. On time-out the reply is aborted (its connection
+// closed) and false is returned.
+QCoro::Task<bool> finishedWithin(QNetworkReply *reply, int ms)
+{
+    if (reply->isFinished())
+        co_return true;
+    bool timedOut = false;
+    // Owned by the reply, so it outlives the signal that resumes this coroutine.
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, &timedOut] {
+        timedOut = true;
+        reply->abort();
+    });
+    timer->start(qMax(ms, 0));
+    co_await reply;
+    timer->stop();
+    co_return !timedOut;
+}
+
+// A reply's decoded body, or the mark that it did not come in time.
+struct Outcome {
+    bool timedOut = false;
+    QString text;
+};
+
+QCoro::Task<Outcome> fetch(QNetworkReply *reply, int timeoutMs)
+{
+    const bool finished = co_await finishedWithin(reply, timeoutMs);
+    Outcome outcome;
+    if (!finished) {
+        outcome.timedOut = true;
+    } else {
+        outcome.text = DecodeBody(reply->readAll());
+    }
+    reply->deleteLater();
+    co_return outcome;
+}
+
+QCoro::Task<QString> get(QNetworkAccessManager *manager, QString address, QString host, QString referer,
+                         int timeoutMs)
+{
+    QNetworkReply *reply = manager->get(getRequest(address, host, referer));
+    const Outcome outcome = co_await fetch(reply, timeoutMs);
+    co_return outcome.timedOut ? QString() : outcome.text;
+}
+
+} // namespace
+
+QNetworkCookieJar *cookieJar()
+{
+    return sharedManager()->cookieJar();
+}
+
+QCoro::Task<QString> HttpGet(QString address, QString host, QString referer)
+{
+    co_return co_await get(sharedManager(), std::move(address), std::move(host), std::move(referer),
+                           HttpTimeouts::getMs);
+}
+
+QCoro::Task<QString> HttpGetServer(QString address, QString host, QString referer)
+{
+    co_return co_await get(cookielessManager(), std::move(address), std::move(host), std::move(referer),
+                           HttpTimeouts::getMs);
+}
+
+QCoro::Task<QString> HttpGetWinHttp(QString address, QString host, QString referer)
+{
+    co_return co_await get(cookielessManager(), std::move(address), std::move(host), std::move(referer),
+                           HttpTimeouts::winHttpMs);
+}
+
+QCoro::Task<QString> PostForm(QString address, QString body)
+{
+    QNetworkRequest request(requestUrl(address));
+    // The body goes out as UTF-8; the encoders leave it ASCII, where the byte count is
+    // also the character count. Counting bytes keeps any other body whole.
+    const QByteArray bytes = body.toUtf8();
+    request.setRawHeader("Content-Length", QByteArray::number(bytes.size()));
+    request.setRawHeader("CONTENT-TYPE", "application/x-www-form-urlencoded");
+    QNetworkReply *reply = sharedManager()->post(request, bytes);
+    const Outcome outcome = co_await fetch(reply, HttpTimeouts::postMs);
+    if (outcome.timedOut)
+        co_return postTimeoutText();
+    if (outcome.text.contains(u"Service Unavailable"))
+        co_return serverBusyText();
+    co_return outcome.text;
+}
+
+} // namespace kavro::web

@@ -1,0 +1,329 @@
+#include "web/http.h"
+
+#include "support/http/run_task.h"
+#include "support/http/test_server.h"
+
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+using namespace kavro::web;
+using kavro::test::Reply;
+using kavro::test::RecordedRequest;
+using kavro::test::runTask;
+using kavro::test::TestServer;
+
+namespace {
+
+const QByteArray kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+const QByteArray kUserAgent = "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.17 (KHTML, like Gecko) "
+                              "Chrome/24.0.1312.57 Safari/537.17";
+
+enum class Helper { Get, GetServer, GetWinHttp, Post };
+
+const char *nameOf(Helper h)
+{
+    switch (h) {
+    case Helper::Get: return "HttpGet";
+    case Helper::GetServer: return "HttpGetServer";
+    case Helper::GetWinHttp: return "HttpGetWinHttp";
+    case Helper::Post: return "PostForm";
+    }
+    return "";
+}
+
+void PrintTo(Helper h, std::ostream *os)
+{
+    *os << nameOf(h);
+}
+
+QCoro::Task<QString> callGet(Helper h, const QString &address, const QString &host = {}, const QString &referer = {})
+{
+    switch (h) {
+    case Helper::Get: return HttpGet(address, host, referer);
+    case Helper::GetServer: return HttpGetServer(address, host, referer);
+    case Helper::GetWinHttp: return HttpGetWinHttp(address, host, referer);
+    case Helper::Post: return PostForm(address, QStringLiteral("a=1"));
+    }
+    return HttpGet(address, host, referer);
+}
+
+// A running loopback server and time-outs that tests can afford to reach.
+class HttpFixture
+{
+protected:
+    HttpFixture()
+    {
+        saved = {HttpTimeouts::getMs, HttpTimeouts::postMs, HttpTimeouts::winHttpMs};
+        // Long enough never to be reached by an answered request.
+        HttpTimeouts::getMs = HttpTimeouts::postMs = HttpTimeouts::winHttpMs = 20000;
+    }
+    ~HttpFixture()
+    {
+        HttpTimeouts::getMs = saved[0];
+        HttpTimeouts::postMs = saved[1];
+        HttpTimeouts::winHttpMs = saved[2];
+    }
+    static void shortTimeouts()
+    {
+        HttpTimeouts::getMs = HttpTimeouts::postMs = HttpTimeouts::winHttpMs = 150;
+    }
+
+    TestServer server;
+    std::array<int, 3> saved{};
+};
+
+class HttpTest : public HttpFixture, public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+};
+
+class GetHelpers : public HttpFixture, public testing::TestWithParam<Helper>
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+};
+
+class AllHelpers : public GetHelpers {};
+
+std::string helperName(const testing::TestParamInfo<Helper> &info)
+{
+    return nameOf(info.param);
+}
+
+// --- the fixed headers ---
+
+TEST_P(GetHelpers, SendsTheFiveHeadersInOrderWhenHostAndRefererAreGiven)
+{
+    server.setDefaultReply(Reply(200, "ok"));
+    const QString referer = QStringLiteral("http://trade.example/trade/itemlist/list_sold_items.htm");
+    EXPECT_EQ(runTask(callGet(GetParam(), server.url(QStringLiteral("/detail")),
+                              QStringLiteral("trade.example"), referer)),
+              u"ok");
+    const RecordedRequest r = server.lastRequest();
+    ASSERT_GE(r.headers.size(), 5);
+    const kavro::test::HeaderList expected = {
+        {"Host", "trade.example"},
+        {"Connection", "keep-alive"},
+        {"Accept", kAccept},
+        {"User-Agent", kUserAgent},
+        {"Referer", referer.toUtf8()},
+    };
+    EXPECT_EQ(r.headers.mid(0, 5), expected);
+    // Qt must not add a second one of those we set.
+    for (const QByteArray name : {"Host", "Connection", "Accept", "User-Agent", "Referer"})
+        EXPECT_EQ(r.headerCount(name), 1) << name.constData();
+}
+
+TEST_P(GetHelpers, SendsNoneOfTheFiveWhenHostOrRefererIsEmpty)
+{
+    server.setDefaultReply(Reply(200, "ok"));
+    const struct {
+        const char *host;
+        const char *referer;
+    } cases[] = {{"trade.example", ""}, {"", "http://trade.example/"}, {"", ""}};
+    for (const auto &c : cases) {
+        runTask(callGet(GetParam(), server.url(QStringLiteral("/page")), QString::fromUtf8(c.host),
+                        QString::fromUtf8(c.referer)));
+        const RecordedRequest r = server.lastRequest();
+        // What is there is Qt's own, not ours.
+        EXPECT_EQ(r.header("Host"), server.hostHeader()) << c.host << "|" << c.referer;
+        EXPECT_EQ(r.headerCount("Referer"), 0);
+        EXPECT_NE(r.header("Accept"), kAccept);
+        EXPECT_NE(r.header("User-Agent"), kUserAgent);
+        EXPECT_NE(r.header("Connection"), "keep-alive");
+    }
+}
+
+// --- bodies ---
+
+TEST_P(GetHelpers, ReturnsTheDecodedBodyWhateverTheStatus)
+{
+    const struct {
+        int status;
+        QByteArray body;
+        const char16_t *text;
+    } cases[] = {
+        {200, QByteArray::fromHex("3C623EC4E3BAC33C2F623E"), u"<b>你好</b>"},         // GBK
+        {200, QByteArray::fromHex("3C623EE4BDA0E5A5BD3C2F623E"), u"<b>你好</b>"},     // UTF-8
+        {404, "<h1>Not Found</h1>", u"<h1>Not Found</h1>"},
+        {500, QByteArray::fromHex("C4E3BAC3") + " error", u"你好 error"},
+        {503, "Service Unavailable", u"Service Unavailable"},   // only PostForm turns this into the busy text
+    };
+    for (const auto &c : cases) {
+        server.setReply("/page", Reply(c.status, c.body));
+        EXPECT_EQ(runTask(callGet(GetParam(), server.url(QStringLiteral("/page")))), QString::fromUtf16(c.text))
+            << c.status;
+    }
+}
+
+TEST_P(GetHelpers, AnAnswerWithinTheTimeOutIsWaitedFor)
+{
+    HttpTimeouts::getMs = HttpTimeouts::winHttpMs = 3000;
+    server.setReply("/slow", Reply(200, "late but fine").after(100));
+    EXPECT_EQ(runTask(callGet(GetParam(), server.url(QStringLiteral("/slow")))), u"late but fine");
+}
+
+TEST_P(GetHelpers, ABarePercentDoesNotSpoilTheOtherEscapes)
+{
+    server.setDefaultReply(Reply(200, "ok"));
+    runTask(callGet(GetParam(), server.url(QStringLiteral("/q?nick=%C4%E3&rate=100%&t=1"))));
+    EXPECT_EQ(server.lastRequest().query, "nick=%C4%E3&rate=100%25&t=1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Http, GetHelpers, testing::Values(Helper::Get, Helper::GetServer, Helper::GetWinHttp),
+                         helperName);
+
+// --- time-outs, for every helper ---
+
+TEST_P(AllHelpers, NoAnswerInTimeGivesTheTimeOutResultAndDropsTheConnection)
+{
+    shortTimeouts();
+    server.setDefaultReply(Reply::none());
+    const QString result = runTask(callGet(GetParam(), server.url(QStringLiteral("/hang"))));
+    EXPECT_EQ(result, GetParam() == Helper::Post ? postTimeoutText() : QString());
+    ASSERT_EQ(server.requests().size(), 1);
+    // The reply was aborted, not left running.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return server.openConnections() == 0; }, 5000));
+}
+
+TEST_P(AllHelpers, NoConnectionGivesEmptyText)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("http://127.0.0.1:") + QString::number(probe.serverPort()) + u"/x";
+    probe.close();
+    for (const QString &address : {refused, QString(), QStringLiteral("not an address"),
+                                   QStringLiteral("gopher://127.0.0.1/")})
+        EXPECT_EQ(runTask(callGet(GetParam(), address)), QString()) << address.toStdString();
+}
+
+TEST_P(AllHelpers, TimersKeepRunningWhileARequestIsPending)
+{
+    server.setDefaultReply(Reply(200, "done").after(200));
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(10);
+    QCoro::Task<QString> task = callGet(GetParam(), server.url(QStringLiteral("/slow")));
+    // The call returns to its caller at once; the answer arrives through the event loop.
+    EXPECT_FALSE(task.isReady());
+    EXPECT_EQ(runTask(std::move(task)), u"done");
+    EXPECT_GE(ticks, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Http, AllHelpers,
+                         testing::Values(Helper::Get, Helper::GetServer, Helper::GetWinHttp, Helper::Post),
+                         helperName);
+
+// --- PostForm ---
+
+TEST_F(HttpTest, PostFormSendsTheBodyWithItsLengthAndFormType)
+{
+    server.setDefaultReply(Reply(200, "saved"));
+    const QString body = QStringLiteral("User=%C4%E3&Mima=a&b&Mod=Backup&Data=<Class>Space</Class>vbCrLf");
+    EXPECT_EQ(runTask(PostForm(server.url(QStringLiteral("/2/List.asp")), body)), u"saved");
+    const RecordedRequest r = server.lastRequest();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/2/List.asp");
+    EXPECT_EQ(r.body, body.toUtf8());
+    EXPECT_EQ(r.header("Content-Length"), QByteArray::number(body.size()));
+    EXPECT_EQ(r.headerCount("Content-Type"), 1);
+    // Spelled as the form POST always spelled it.
+    const auto type = std::find_if(r.headers.cbegin(), r.headers.cend(),
+                                   [](const auto &h) { return h.first == "CONTENT-TYPE"; });
+    ASSERT_NE(type, r.headers.cend());
+    EXPECT_EQ(type->second, "application/x-www-form-urlencoded");
+}
+
+TEST_F(HttpTest, PostFormKeepsABodyWithTextOutsideAscii)
+{
+    server.setDefaultReply(Reply(200, "ok"));
+    const QString body = QStringLiteral("User=%C4%E3&Mima=密码");
+    runTask(PostForm(server.url(QStringLiteral("/2/List.asp")), body));
+    const RecordedRequest r = server.lastRequest();
+    EXPECT_EQ(r.body, body.toUtf8());
+    EXPECT_EQ(r.header("Content-Length"), QByteArray::number(body.toUtf8().size()));
+}
+
+TEST_F(HttpTest, PostFormRepliesAndTheBusyServer)
+{
+    const struct {
+        int status;
+        QByteArray body;
+        QString expected;
+    } cases[] = {
+        {200, "备份成功", QStringLiteral("备份成功")},
+        {500, "<h1>Server Error</h1>", QStringLiteral("<h1>Server Error</h1>")},
+        {503, "<h1>Service Unavailable</h1>", serverBusyText()},
+        {200, "The Service Unavailable page", serverBusyText()},
+        {200, "service unavailable", QStringLiteral("service unavailable")},   // the match is exact
+    };
+    for (const auto &c : cases) {
+        server.setDefaultReply(Reply(c.status, c.body));
+        EXPECT_EQ(runTask(PostForm(server.url(QStringLiteral("/2/List.asp")), QStringLiteral("a=1"))), c.expected)
+            << c.body.constData();
+    }
+    EXPECT_EQ(serverBusyText(), QStringLiteral("服务器太忙,请稍等1分钟后重试。"));
+    EXPECT_EQ(postTimeoutText(), QStringLiteral("错误:60秒超时"));
+}
+
+// --- the shared cookie jar ---
+
+class CookieTest : public HttpTest
+{
+protected:
+    void SetUp() override
+    {
+        HttpTest::SetUp();
+        cookieJar()->setCookiesFromUrl({QNetworkCookie("kavro_sid", "signed-in")}, QUrl(server.origin()));
+    }
+    void TearDown() override
+    {
+        for (const QNetworkCookie &c : cookieJar()->cookiesForUrl(QUrl(server.origin())))
+            cookieJar()->deleteCookie(c);
+    }
+};
+
+TEST_F(CookieTest, HttpGetAndPostFormSendTheJarsCookies)
+{
+    server.setDefaultReply(Reply(200, "ok"));
+    runTask(HttpGet(server.url(QStringLiteral("/a"))));
+    EXPECT_EQ(server.lastRequest().header("Cookie"), "kavro_sid=signed-in");
+    runTask(PostForm(server.url(QStringLiteral("/b")), QStringLiteral("x=1")));
+    EXPECT_EQ(server.lastRequest().header("Cookie"), "kavro_sid=signed-in");
+}
+
+TEST_F(CookieTest, TheOtherGetsNeitherSendNorKeepCookies)
+{
+    server.setReply("/set", Reply(200, "ok", {{"Set-Cookie", "kavro_server=1; Path=/"}}));
+    server.setDefaultReply(Reply(200, "ok"));
+    for (Helper h : {Helper::GetServer, Helper::GetWinHttp}) {
+        runTask(callGet(h, server.url(QStringLiteral("/set"))));
+        EXPECT_EQ(server.lastRequest().headerCount("Cookie"), 0) << nameOf(h);
+        runTask(callGet(h, server.url(QStringLiteral("/again"))));
+        EXPECT_EQ(server.lastRequest().headerCount("Cookie"), 0) << nameOf(h);
+    }
+    // Nothing they were given reached the shared jar either.
+    for (const QNetworkCookie &c : cookieJar()->cookiesForUrl(QUrl(server.origin())))
+        EXPECT_NE(c.name(), "kavro_server");
+}
+
+TEST_F(CookieTest, HttpGetKeepsCookiesItIsGiven)
+{
+    server.setReply("/set", Reply(200, "ok", {{"Set-Cookie", "kavro_new=2; Path=/"}}));
+    server.setDefaultReply(Reply(200, "ok"));
+    runTask(HttpGet(server.url(QStringLiteral("/set"))));
+    runTask(HttpGet(server.url(QStringLiteral("/next"))));
+    EXPECT_TRUE(server.lastRequest().header("Cookie").contains("kavro_new=2"));
+}
+
+} // namespace
