@@ -1,0 +1,20 @@
+// Recording plugin "KavroMessage.MsgMod": see recorder.h.
+#include "modules/module_interface.h"
+#include "recording_module.h"
+
+#include <QObject>
+
+class RecordingMsgModFactory : public QObject, public kavro::modules::ModuleFactory
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID KAVRO_MODULE_FACTORY_IID FILE "KavroMessage.json")
+    Q_INTERFACES(kavro::modules::ModuleFactory)
+
+public:
+    std::unique_ptr<kavro::modules::Module> create() override
+    {
+        return kavro::recording::createRecordingModule(u"MsgMod");
+    }
+};
+
+#include "message_plugin.moc"
