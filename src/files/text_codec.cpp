@@ -1,5 +1,7 @@
 #include "text_codec.h"
 
+#include <cstring>
+
 namespace kavro::files {
 
 namespace {
@@ -17,41 +19,72 @@ int hexValue(char16_t c)
     return -1;
 }
 
-int byteAt(const QString &s, qsizetype i)
+int byteAt(const char16_t *s)
 {
-    const int hi = hexValue(s.at(i).unicode());
-    const int lo = hexValue(s.at(i + 1).unicode());
+    const int hi = hexValue(s[0]);
+    const int lo = hexValue(s[1]);
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}
+
+// The two hex digits of every byte after the mask, so encoding is one look-up per byte.
+template<typename Unit>
+struct DigitPairs {
+    constexpr DigitPairs()
+    {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            pairs[byte][0] = Unit(kHex[(byte ^ TextMask) >> 4]);
+            pairs[byte][1] = Unit(kHex[(byte ^ TextMask) & 0xF]);
+        }
+    }
+    Unit pairs[256][2] = {};
+};
+
+template<typename Unit>
+void encodeInto(Unit *d, QStringView text)
+{
+    static constexpr DigitPairs<Unit> table;
+    for (const QChar ch : text) {
+        const char16_t unit = ch.unicode();
+        std::memcpy(d, table.pairs[unit & 0xFF], 2 * sizeof(Unit));
+        std::memcpy(d + 2, table.pairs[unit >> 8], 2 * sizeof(Unit));
+        d += 4;
+    }
 }
 
 } // namespace
 
+char *EncodeTextTo(char *out, QStringView text)
+{
+    encodeInto(out, text);
+    return out + text.size() * 4;
+}
+
 QString EncodeText(const QString &text)
 {
-    QString out;
-    out.reserve(text.size() * 4);
-    for (const QChar ch : text) {
-        const char16_t unit = ch.unicode();
-        for (const unsigned byte : {unsigned(unit & 0xFF) ^ TextMask, unsigned(unit >> 8) ^ TextMask}) {
-            out.append(QChar(kHex[byte >> 4]));
-            out.append(QChar(kHex[byte & 0xF]));
-        }
+    QString out(text.size() * 4, Qt::Uninitialized);
+    encodeInto(reinterpret_cast<char16_t *>(out.data()), text);
+    return out;
+}
+
+QString DecodeText(QStringView encoded)
+{
+    QString out(encoded.size() / 4, Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    const char16_t *s = encoded.utf16();
+    for (qsizetype i = 0; i + 4 <= encoded.size(); i += 4) {
+        const int low = byteAt(s + i);
+        const int high = byteAt(s + i + 2);
+        if (low < 0 || high < 0)
+            continue;
+        *d++ = char16_t(((high ^ TextMask) << 8) | (low ^ TextMask));
     }
+    out.truncate(d - reinterpret_cast<const char16_t *>(out.constData()));
     return out;
 }
 
 QString DecodeText(const QString &encoded)
 {
-    QString out;
-    out.reserve(encoded.size() / 4);
-    for (qsizetype i = 0; i + 4 <= encoded.size(); i += 4) {
-        const int low = byteAt(encoded, i);
-        const int high = byteAt(encoded, i + 2);
-        if (low < 0 || high < 0)
-            continue;
-        out.append(QChar(char16_t(((high ^ TextMask) << 8) | (low ^ TextMask))));
-    }
-    return out;
+    return DecodeText(QStringView(encoded));
 }
 
 } // namespace kavro::files

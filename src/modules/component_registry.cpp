@@ -29,7 +29,7 @@ ComponentRegistry::ComponentRegistry()
     }
     // Native format: a registry key on Windows, a settings file elsewhere.
     format_ = QSettings::NativeFormat;
-    fileName_ = web::setting(u"ComponentRegistry"_s);
+    fileName_ = web::setting(web::keys::ComponentRegistry);
 #ifndef Q_OS_WIN
     // A relative file is taken from the folder of the settings file that names it.
     if (!fileName_.isEmpty())

@@ -65,5 +65,8 @@ inline constexpr QLatin1String RobotDataPassword{"RobotDataPassword"};
 // folder holding the programs, plugins, account folders and Library/; by default the
 // running program's folder. A relative value is taken from the INI file's folder.
 inline constexpr QLatin1String ProgramFolder{"ProgramFolder"};
+// INI file holding the component registrations (ProgID -> library); by default the
+// user's own store. KAVRO_REGISTRY overrides it.
+inline constexpr QLatin1String ComponentRegistry{"ComponentRegistry"};
 
 } // namespace kavro::web::keys
