@@ -1,0 +1,72 @@
+#include "controls/window_stacking.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace kavro::controls {
+
+namespace {
+
+struct Record {
+  bool on = false;
+  QList<StackingCall> calls;
+};
+
+Record &record() {
+  static Record r;
+  return r;
+}
+
+void note(StackingCall::Kind kind, QWidget *window) {
+  if (record().on) record().calls.append({kind, window});
+}
+
+// QWidget::setWindowFlags would hide the window; change the flag on the native window
+// and keep the widget's copy in step instead. Returns whether the state changed.
+bool applyStayOnTop(QWidget *window, bool on) {
+  const Qt::WindowFlags before = window->windowFlags();
+  const Qt::WindowFlags after = on ? before | Qt::WindowStaysOnTopHint : before & ~Qt::WindowStaysOnTopHint;
+  if (after == before) return false;
+  window->overrideWindowFlags(after);
+  if (QWindow *native = window->windowHandle()) native->setFlags(after);
+  return true;
+}
+
+}  // namespace
+
+void setTopMost(QWidget *window, bool topMost) {
+  if (!window) return;
+  note(topMost ? StackingCall::Kind::TopMost : StackingCall::Kind::NotTopMost, window);
+  // A window that already stays on top is left where it is among those that do.
+  if (applyStayOnTop(window, topMost) && topMost && window->isVisible()) window->raise();
+}
+
+void raiseAboveAll(QWidget *window) {
+  if (!window) return;
+  note(StackingCall::Kind::RaiseAboveAll, window);
+  applyStayOnTop(window, true);
+  if (window->isVisible()) window->raise();
+  applyStayOnTop(window, false);
+}
+
+bool isTopMost(const QWidget *window) { return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void StackingRecorder::start() {
+  record().on = true;
+  record().calls.clear();
+}
+
+void StackingRecorder::stop() { record().on = false; }
+
+QList<StackingCall> StackingRecorder::calls() { return record().calls; }
+
+QList<StackingCall> StackingRecorder::callsFor(const QWidget *window) {
+  QList<StackingCall> out;
+  for (const StackingCall &c : record().calls)
+    if (c.window == window) out.append(c);
+  return out;
+}
+
+void StackingRecorder::clear() { record().calls.clear(); }
+
+}  // namespace kavro::controls
