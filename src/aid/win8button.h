@@ -2,7 +2,7 @@
 // One suggestion row under the chat window: a single line drawn in two colours, the
 // characters to highlight set off from the rest, with a tool tip of the whole text.
 #include "aid/suggestion_rows.h"
-#include "aid/win_color.h"
+#include "controls/win_color.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +12,8 @@ class MultiLineToolTip;
 }
 
 namespace kavro::aid {
+
+using controls::WinColor;
 
 class win8button : public QWidget {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include "phrases/emoticon_codes.h"
 #include "phrases/pictures.h"
-#include "phrases/win_color.h"
+#include "phrases/panel_colors.h"
 
 #include <QMouseEvent>
 #include <QPainter>

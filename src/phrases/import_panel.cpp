@@ -7,7 +7,7 @@
 #include "phrases/panel_texts.h"
 #include "phrases/phrase_import.h"
 #include "phrases/pictures.h"
-#include "phrases/win_color.h"
+#include "phrases/panel_colors.h"
 #include "web/clock.h"
 
 #include <QEvent>

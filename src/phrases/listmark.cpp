@@ -4,7 +4,8 @@
 #include "phrases/caption_edit.h"
 #include "phrases/panel_texts.h"
 #include "phrases/pictures.h"
-#include "phrases/win_color.h"
+#include "phrases/row_tools.h"
+#include "phrases/panel_colors.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -18,43 +19,21 @@ namespace {
 constexpr int kTextLeft = 8;
 constexpr int kButtonSize = 20;
 
-QToolButton *toolButton(QWidget *parent, Icon which)
-{
-    auto *button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(icon(which));
-    button->setIconSize(QSize(14, 14));
-    button->setFixedSize(kButtonSize, kButtonSize);
-    button->setCursor(Qt::PointingHandCursor);
-    button->hide();
-    return button;
-}
-
-controls::MultiLineToolTip *tip(QWidget *target, const QString &text)
-{
-    auto *t = new controls::MultiLineToolTip(target, kToolTipWidth, kToolTipDelayMs, kToolTipKeepMs);
-    t->setText(text);
-    return t;
-}
-
 } // namespace
 
 Listmark::Listmark(QWidget *parent)
     : QWidget(parent),
       m_edit(new CaptionEdit(this)),
-      m_delete(toolButton(this, Icon::Delete)),
-      m_confirm(toolButton(this, Icon::Confirm)),
-      m_deleteTip(tip(m_delete, kDeleteCategoryTip)),
-      m_confirmTip(tip(m_confirm, kConfirmDeleteTip))
+      m_delete(rowToolButton(this, Icon::Delete, kButtonSize, QStringLiteral("deleteButton"))),
+      m_confirm(rowToolButton(this, Icon::Confirm, kButtonSize, QStringLiteral("confirmButton"))),
+      m_deleteTip(rowToolTip(m_delete, kDeleteCategoryTip)),
+      m_confirmTip(rowToolTip(m_confirm, kConfirmDeleteTip))
 {
     setObjectName(QStringLiteral("Listmark"));
     setFixedHeight(kHeight);
     // Clicking the row takes the focus, so an open edit box elsewhere commits.
     setFocusPolicy(Qt::ClickFocus);
     m_edit->hide();
-    m_delete->setObjectName(QStringLiteral("deleteButton"));
-    m_confirm->setObjectName(QStringLiteral("confirmButton"));
     m_hoverTimer.setInterval(kHoverCheckMs);
     connect(&m_hoverTimer, &QTimer::timeout, this, &Listmark::hoverTick);
     connect(m_delete, &QToolButton::clicked, this, [this] {

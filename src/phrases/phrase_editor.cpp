@@ -8,7 +8,7 @@
 #include "phrases/panel_texts.h"
 #include "phrases/pictures.h"
 #include "phrases/user_control1.h"
-#include "phrases/win_color.h"
+#include "phrases/panel_colors.h"
 
 #include <QEvent>
 #include <QLabel>

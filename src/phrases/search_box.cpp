@@ -2,7 +2,7 @@
 
 #include "phrases/panel_texts.h"
 #include "phrases/pictures.h"
-#include "phrases/win_color.h"
+#include "phrases/panel_colors.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

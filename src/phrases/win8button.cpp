@@ -4,7 +4,8 @@
 #include "phrases/panel_texts.h"
 #include "phrases/phrase_row_text.h"
 #include "phrases/pictures.h"
-#include "phrases/win_color.h"
+#include "phrases/row_tools.h"
+#include "phrases/panel_colors.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -17,40 +18,19 @@ namespace {
 
 constexpr int kButtonSize = 22;
 
-QToolButton *toolButton(QWidget *parent, Icon which, const char *name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1StringView(name));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(icon(which));
-    button->setIconSize(QSize(14, 14));
-    button->setFixedSize(kButtonSize, kButtonSize);
-    button->setCursor(Qt::PointingHandCursor);
-    button->hide();
-    return button;
-}
-
-controls::MultiLineToolTip *tip(QWidget *target, const QString &text)
-{
-    auto *t = new controls::MultiLineToolTip(target, kToolTipWidth, kToolTipDelayMs, kToolTipKeepMs);
-    t->setText(text);
-    return t;
-}
-
 } // namespace
 
 win8button::win8button(QWidget *parent)
     : QWidget(parent),
       SelectColor(QColor(kRowSelectedColor)),
-      m_delete(toolButton(this, Icon::Delete, "deleteButton")),
-      m_confirm(toolButton(this, Icon::Confirm, "confirmButton")),
-      m_edit(toolButton(this, Icon::Edit, "editButton")),
-      m_send(toolButton(this, Icon::Send, "sendButton")),
-      m_deleteTip(tip(m_delete, kDeletePhraseTip)),
-      m_confirmTip(tip(m_confirm, kConfirmDeleteTip)),
-      m_editTip(tip(m_edit, kEditPhraseTip)),
-      m_sendTip(tip(m_send, kSendTipTitle))
+      m_delete(rowToolButton(this, Icon::Delete, kButtonSize, QStringLiteral("deleteButton"))),
+      m_confirm(rowToolButton(this, Icon::Confirm, kButtonSize, QStringLiteral("confirmButton"))),
+      m_edit(rowToolButton(this, Icon::Edit, kButtonSize, QStringLiteral("editButton"))),
+      m_send(rowToolButton(this, Icon::Send, kButtonSize, QStringLiteral("sendButton"))),
+      m_deleteTip(rowToolTip(m_delete, kDeletePhraseTip)),
+      m_confirmTip(rowToolTip(m_confirm, kConfirmDeleteTip)),
+      m_editTip(rowToolTip(m_edit, kEditPhraseTip)),
+      m_sendTip(rowToolTip(m_send, kSendTipTitle))
 {
     setObjectName(QStringLiteral("win8button"));
     setFixedHeight(kHeight);

@@ -1,13 +1,12 @@
 #pragma once
-// Colours stored the Windows way, 0x00BBGGRR (blue in the high byte, red in the low one).
+// The phrase panel's colours and the conversion of a phrase's stored TagColor.
+#include "controls/win_color.h"
+
 #include <QColor>
 
 namespace kavro::phrases {
 
-constexpr QRgb WinColor(quint32 bgr)
-{
-    return qRgb(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
+using controls::WinColor;
 
 inline QColor colorFromTagColor(qint32 tagColor)
 {
