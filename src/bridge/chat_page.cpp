@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "web/codepage.h"
+#include "web/hex.h"
 
 #include <atomic>
 
@@ -13,14 +14,7 @@ std::atomic<int> g_documentTimeoutMs{kDocumentTimeoutMs};
 
 int HexValue(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
+    return web::HexDigitValue(c.unicode());
 }
 
 // The byte written as two hex digits at text[at], or -1 when they are missing.

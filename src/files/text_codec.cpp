@@ -1,28 +1,20 @@
 #include "text_codec.h"
 
+#include "web/hex.h"
+
 #include <cstring>
 
 namespace kavro::files {
 
 namespace {
 
-constexpr char16_t kHex[] = u"0123456789ABCDEF";
-
-int hexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
+using web::HexDigitValue;
+constexpr const char16_t *kHex = web::kUpperHexDigits;
 
 int byteAt(const char16_t *s)
 {
-    const int hi = hexValue(s[0]);
-    const int lo = hexValue(s[1]);
+    const int hi = HexDigitValue(s[0]);
+    const int lo = HexDigitValue(s[1]);
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 

@@ -1,5 +1,7 @@
 #include "encoders.h"
 
+#include "hex.h"
+
 #include "codepage.h"
 
 #include <QByteArrayView>
@@ -12,7 +14,7 @@ namespace {
 
 void appendPercent(QString &out, QByteArrayView bytes)
 {
-    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    constexpr const char16_t *kHex = kUpperHexDigits;
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         out += u'%';

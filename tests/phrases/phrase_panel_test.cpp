@@ -10,7 +10,7 @@
 #include "phrases/phrase_editor.h"
 #include "phrases/row_scroll_area.h"
 #include "phrases/search_box.h"
-#include "phrases/win_color.h"
+#include "phrases/panel_colors.h"
 #include "platform/sim/sim_desktop.h"
 #include "web/codepage.h"
 
