@@ -1,0 +1,140 @@
+// kavro-demo: the substitute IM client with two signed-in accounts, and the real host
+// attached to it through the sim desktop, in one process. With --tour it walks through
+// the main features by itself and writes a screenshot of each step.
+#include "demo/control_window.h"
+#include "demo/demo_world.h"
+#include "demo/im_client_view.h"
+#include "demo/input_mirror.h"
+#include "demo/program_folder.h"
+#include "demo/tour.h"
+#include "demo/tour_steps.h"
+#include "demo/watchdog.h"
+#include "host/host.h"
+#include "imclient/im_client.h"
+#include "platform/sim/sim_desktop.h"
+#include "web/settings_keys.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFont>
+#include <QHostAddress>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using namespace kavro;
+
+namespace {
+
+// The tour's steps wait at most a few seconds each; this catches a hang anywhere.
+constexpr std::chrono::seconds kTourLimit{150};
+constexpr int kTimedOut = 3;
+// The host's workbench at its design width (8070 twips) and the typing-aid panel's
+// height (2325 twips), to place the client's windows with room for them.
+constexpr int kDockWidth = 8070 / 15;
+constexpr int kDockHeight = 2325 / 15;
+// The sim desktop records what the program does to its windows; the demo never reads
+// that record, so it is dropped now and then.
+constexpr int kForgetActionsMs = 60000;
+
+// An address on loopback where nobody listens: the update check fails at once instead
+// of waiting for a server on the internet. (The maker's service joins the demo later.)
+QString UnusedLoopbackAddress()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return u"http://127.0.0.1:"_s + QString::number(port);
+}
+
+class DesktopInstallation {
+public:
+    explicit DesktopInstallation(platform::Desktop &desktop) { platform::setDesktop(&desktop); }
+    ~DesktopInstallation() { platform::setDesktop(nullptr); }
+    DesktopInstallation(const DesktopInstallation &) = delete;
+    DesktopInstallation &operator=(const DesktopInstallation &) = delete;
+};
+
+void PrintError(const QString &text)
+{
+    std::fputs((u"kavro-demo: "_s + text + u'\n').toLocal8Bit().constData(), stderr);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"kavro-demo"_s);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"The substitute IM client with Kavro attached to it."_s);
+    parser.addHelpOption();
+    const QCommandLineOption tourOption(u"tour"_s, u"Run the guided tour, write a screenshot of each step, exit."_s);
+    parser.addOption(tourOption);
+    parser.process(app);
+    const bool touring = parser.isSet(tourOption);
+
+    std::optional<demo::Watchdog> watchdog;
+    if (touring)
+        watchdog.emplace(kTourLimit, kTimedOut);
+
+    QApplication::setFont(QFont(u"WenQuanYi Micro Hei"_s, 10));
+
+    // Before anything reads a setting.
+    const demo::DemoFolders folders = demo::DemoFoldersFor(QCoreApplication::applicationDirPath());
+    const demo::PreparedFolder prepared = demo::PrepareProgramFolder(
+        QCoreApplication::applicationDirPath(), folders, {{web::keys::MakerServer, UnusedLoopbackAddress()}},
+        touring);
+    if (!prepared.error.isEmpty()) {
+        PrintError(prepared.error);
+        return 1;
+    }
+    demo::UseDemoFolders(folders);
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        PrintError(u"no screen"_s);
+        return 1;
+    }
+    demo::ControlWindow control;
+    const QRect workArea = control.placeAtBottom(screen->availableGeometry());
+    platform::SimDesktop desktop;
+    desktop.setScreen({screen->geometry().width(), screen->geometry().height()},
+                      platform::Rect::fromGeometry(workArea.x(), workArea.y(), workArea.width(), workArea.height()));
+    DesktopInstallation installed(desktop);
+
+    sim::ImClient client(desktop);
+    demo::InputMirror mirror(client);
+    app.installEventFilter(&mirror);
+    const demo::DemoAccounts accounts = demo::BuildDemoWorld(client, workArea, kDockWidth, kDockHeight);
+    demo::ImClientView view(client);
+    control.show();
+
+    host::Host host;
+    QObject::connect(&control, &demo::ControlWindow::trayRequested, &host, &host::Host::openTrayPopup);
+    QObject::connect(&host, &host::Host::exited, &app, &QApplication::quit);
+
+    demo::TourContext context{host, client, view, control, accounts};
+    std::optional<demo::Tour> tour;
+    QTimer forgetActions;
+    if (touring) {
+        tour.emplace(context, folders.output, *watchdog);
+        tour->add(demo::DockingSteps());
+        QTimer::singleShot(0, &app, [&] {
+            QCoro::connect(tour->run(), &app, [](int code) { QCoreApplication::exit(code); });
+        });
+    } else {
+        QObject::connect(&forgetActions, &QTimer::timeout, &app, [&desktop] { desktop.clearActions(); });
+        forgetActions.start(kForgetActionsMs);
+    }
+    host.start();
+    return app.exec();
+}
