@@ -15,6 +15,7 @@ function(kavro_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE kavro_common kavro_test_main GTest::gtest GTest::gmock ${T_LIBS})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

@@ -1,4 +1,5 @@
 #include "files/account_folder.h"
+#include "support/print/shown.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,24 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Control characters escaped, so a case's text can stand in a test name.
-std::string shown(const char16_t *text)
-{
-    std::string out;
-    for (const char c : QString::fromUtf16(text).toStdString()) {
-        if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (static_cast<unsigned char>(c) < 0x20)
-            out += '?';
-        else
-            out += c;
-    }
-    return out;
-}
+using kavro::testsupport::shown;
 
 struct Name {
     const char16_t *account;
