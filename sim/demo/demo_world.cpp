@@ -44,6 +44,7 @@ DemoAccounts BuildDemoWorld(sim::ImClient &client, const QRect &workArea, int do
     const int chatHeight = std::clamp(workArea.bottom() + 1 - chatTop - dockHeight - kMargin, 360, 580);
     client.openWorkbench(accounts.shop);
     client.setWorkbenchGeometry(accounts.shop, Geometry(chatLeft, chatTop, chatWidth, chatHeight));
+    accounts.chatWindow = QRect(chatLeft, chatTop, chatWidth, chatHeight);
 
     const QDateTime now = web::Clock::now();
     const auto at = [&](int minutesAgo) { return now.addSecs(-60 * minutesAgo); };

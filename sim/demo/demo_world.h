@@ -14,6 +14,7 @@ struct DemoAccounts {
     QString shop;         // its chat workbench window is open
     QString subAccount;   // "shop:name", signed in without one
     QStringList buyers;   // the shop's chats, the visible one last
+    QRect chatWindow;     // where the shop's chat window starts, screen pixels
 };
 
 // Places the windows inside workArea (screen pixels) with room for the host's workbench

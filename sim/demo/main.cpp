@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "imclient/im_client.h"
 #include "platform/sim/sim_desktop.h"
+#include "web/settings.h"
 #include "web/settings_keys.h"
 
 #include <QApplication>
@@ -115,6 +116,15 @@ int main(int argc, char **argv)
     demo::InputMirror mirror(client);
     app.installEventFilter(&mirror);
     const demo::DemoAccounts accounts = demo::BuildDemoWorld(client, workArea, kDockWidth, kDockHeight);
+#ifdef KAVRO_DEMO_PHRASES
+    // The shop's phrases are on disk before its workbench opens and the modules read them.
+    const QList<demo::PhraseCategory> phraseBook = demo::DemoPhraseBook();
+    const demo::SeededPhrases seeded = demo::SeedPhraseFile(web::programFolder(), accounts.shop, phraseBook);
+    if (!seeded.error.isEmpty()) {
+        PrintError(seeded.error);
+        return 1;
+    }
+#endif
     demo::ImClientView view(client);
     control.show();
 
@@ -128,6 +138,9 @@ int main(int argc, char **argv)
     if (touring) {
         tour.emplace(context, folders.output, *watchdog);
         tour->add(demo::DockingSteps());
+#ifdef KAVRO_DEMO_PHRASES
+        tour->add(demo::PhraseSteps(phraseBook));
+#endif
         QTimer::singleShot(0, &app, [&] {
             QCoro::connect(tour->run(), &app, [](int code) { QCoreApplication::exit(code); });
         });

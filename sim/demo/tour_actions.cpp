@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -53,6 +54,52 @@ void Click(QWidget *widget)
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+}
+
+void DoubleClick(QWidget *widget)
+{
+    const QPointF local = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(local);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, local, global, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+QCoro::Task<bool> HoldKeyUntil(sim::ImClient &client, int virtualKey, std::function<bool()> condition,
+                               int timeoutMs)
+{
+    const auto letGo = [&client, virtualKey] {
+        if (client.desktop().isKeyDown(virtualKey))
+            client.releaseKey(virtualKey);
+    };
+    // The watch runs inside whatever changed the client, before any later timer tick.
+    const QMetaObject::Connection watch = QObject::connect(&client, &sim::ImClient::changed, &client,
+                                                           [condition, letGo] {
+                                                               if (condition())
+                                                                   letGo();
+                                                           });
+    client.pressKey(virtualKey);
+    const bool held = co_await WaitUntil(condition, timeoutMs);
+    QObject::disconnect(watch);
+    letGo();
+    co_return held;
+}
+
+bool ShowsRed(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qRed(line[x]) >= 200 && qGreen(line[x]) <= 80 && qBlue(line[x]) <= 80)
+                return true;
+        }
+    }
+    return false;
 }
 
 QRect ChatRect(const TourContext &context)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QImage;
 class QWidget;
 
 namespace kavro::demo {
@@ -23,6 +24,18 @@ QCoro::Task<bool> WaitUntil(std::function<bool()> condition, int timeoutMs);
 // A left click in the middle of the widget, delivered as the window system delivers
 // one, so everything that watches the mouse sees it too.
 void Click(QWidget *widget);
+// A double click there, with the press and release around it that the window system sends.
+void DoubleClick(QWidget *widget);
+
+// Holds the key down in the sim desktop's key state until condition() holds and lets it
+// go at once: the moment the client reports a change that makes it hold, so a key that
+// repeats when held longer moves no further. Completes with false, the key let go,
+// after timeoutMs.
+QCoro::Task<bool> HoldKeyUntil(sim::ImClient &client, int virtualKey, std::function<bool()> condition,
+                               int timeoutMs);
+
+// Whether the picture holds pixels of a saturated red (text drawn in red, anti-aliased).
+bool ShowsRed(const QImage &image);
 
 // The chat workbench window's rectangle in the sim, as a QRect.
 QRect ChatRect(const TourContext &context);

@@ -1,5 +1,6 @@
 #pragma once
 // The steps of the tour, in the order they are shown. Each feature adds its own list.
+#include "demo/demo_phrases.h"
 #include "demo/tour.h"
 
 namespace kavro::demo {
@@ -7,5 +8,10 @@ namespace kavro::demo {
 // Tray pop-up, opening the workbench, docking while the chat window moves and when it is
 // maximised.
 QList<TourStep> DockingSteps();
+
+// The phrase panel showing the book (the shop's phrase file), the phrase editor, a phrase
+// put into the chat by double click, the typing aid's suggestions for a typed word, and
+// Tab taking the first one. The chat window goes back to its starting place first.
+QList<TourStep> PhraseSteps(const QList<PhraseCategory> &book);
 
 } // namespace kavro::demo
