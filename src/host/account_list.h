@@ -14,8 +14,8 @@ inline const QString kStateOpen = QStringLiteral("点击后开启");
 inline const QString kStateNoWorkbench = QStringLiteral("打开工作台");
 
 struct AccountEntries {
-  QStringList List1;  // captions: account + " [" + state + "]"
-  QStringList List2;  // the matching chat workbench window handles (empty text when none)
+    QStringList List1; // captions: account + " [" + state + "]"
+    QStringList List2; // the matching chat workbench window handles (empty text when none)
 };
 
 // One entry per client process with a main window; processes without one are skipped.
@@ -27,4 +27,4 @@ QString accountTag(const QString &caption, const QString &handle);
 // The account of a caption: the text before its last " [", so names holding " [" survive.
 QString accountFromCaption(const QString &caption);
 
-}  // namespace kavro::host
+} // namespace kavro::host

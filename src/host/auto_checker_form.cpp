@@ -2,13 +2,16 @@
 
 namespace kavro::host {
 
-AutoCheckerForm::AutoCheckerForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
-  setObjectName(QStringLiteral("AutoCheckerForm"));
+AutoCheckerForm::AutoCheckerForm(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("AutoCheckerForm"));
 }
 
-void AutoCheckerForm::run() {
-  // No update check yet: hand over to the tray at once.
-  emit finished();
+void AutoCheckerForm::run()
+{
+    // No update check yet: hand over to the tray at once.
+    emit finished();
 }
 
-}  // namespace kavro::host
+} // namespace kavro::host

@@ -5,15 +5,15 @@
 namespace kavro::host {
 
 class AutoCheckerForm : public QWidget {
-  Q_OBJECT
- public:
-  explicit AutoCheckerForm(QWidget *parent = nullptr);
+    Q_OBJECT
+public:
+    explicit AutoCheckerForm(QWidget *parent = nullptr);
 
-  // Runs the check; finished() follows when the tray may take over.
-  void run();
+    // Runs the check; finished() follows when the tray may take over.
+    void run();
 
- signals:
-  void finished();
+signals:
+    void finished();
 };
 
-}  // namespace kavro::host
+} // namespace kavro::host

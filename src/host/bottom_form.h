@@ -8,14 +8,14 @@ namespace kavro::host {
 class ModulePlaceholder;
 
 class BottomForm : public QWidget {
-  Q_OBJECT
- public:
-  explicit BottomForm(QWidget *parent = nullptr);
+    Q_OBJECT
+public:
+    explicit BottomForm(QWidget *parent = nullptr);
 
-  ModulePlaceholder *placeholder() const { return placeholder_; }
+    ModulePlaceholder *placeholder() const { return placeholder_; }
 
- private:
-  ModulePlaceholder *placeholder_;
+private:
+    ModulePlaceholder *placeholder_;
 };
 
-}  // namespace kavro::host
+} // namespace kavro::host

@@ -10,51 +10,70 @@
 
 namespace kavro::host {
 
-Host::Host(QObject *parent) : QObject(parent) {}
-
-Host::~Host() {
-  delete checker_;
-  delete tray_;
+Host::Host(QObject *parent)
+    : QObject(parent)
+{
 }
 
-void Host::start() {
-  if (checker_ || tray_) return;
-  controls::ensureCjkFont();
-  // The update check comes first; the tray follows when it is done.
-  checker_ = new AutoCheckerForm;
-  connect(checker_, &AutoCheckerForm::finished, this, &Host::showTray);
-  checker_->run();
+Host::~Host()
+{
+    delete checker_;
+    delete tray_;
 }
 
-void Host::showTray() {
-  if (!tray_) {
-    tray_ = new TrayForm;
-    connect(tray_, &TrayForm::exitRequested, this, [this] {
-      TrayForm *tray = tray_;
-      tray_ = nullptr;
-      tray->deleteLater();
-      emit exited();
-    });
-  }
-  if (checker_) {
-    checker_->hide();
-    checker_->deleteLater();
-    checker_ = nullptr;
-  }
+void Host::start()
+{
+    if (checker_ || tray_)
+        return;
+    controls::ensureCjkFont();
+    // The update check comes first; the tray follows when it is done.
+    checker_ = new AutoCheckerForm;
+    connect(checker_, &AutoCheckerForm::finished, this, &Host::showTray);
+    checker_->run();
 }
 
-TrayForm *Host::trayForm() const { return tray_; }
-
-QWidget *Host::workbench() const { return tray_ ? tray_->workbench() : nullptr; }
-
-QWidget *Host::bottomPanel() const { return tray_ ? tray_->bottomPanel() : nullptr; }
-
-QList<QAbstractButton *> Host::accountButtons() const {
-  return tray_ ? tray_->accountButtons() : QList<QAbstractButton *>{};
+void Host::showTray()
+{
+    if (!tray_) {
+        tray_ = new TrayForm;
+        connect(tray_, &TrayForm::exitRequested, this, [this] {
+            TrayForm *tray = tray_;
+            tray_ = nullptr;
+            tray->deleteLater();
+            emit exited();
+        });
+    }
+    if (checker_) {
+        checker_->hide();
+        checker_->deleteLater();
+        checker_ = nullptr;
+    }
 }
 
-void Host::openTrayPopup() {
-  if (tray_) tray_->openPopup();
+TrayForm *Host::trayForm() const
+{
+    return tray_;
 }
 
-}  // namespace kavro::host
+QWidget *Host::workbench() const
+{
+    return tray_ ? tray_->workbench() : nullptr;
+}
+
+QWidget *Host::bottomPanel() const
+{
+    return tray_ ? tray_->bottomPanel() : nullptr;
+}
+
+QList<QAbstractButton *> Host::accountButtons() const
+{
+    return tray_ ? tray_->accountButtons() : QList<QAbstractButton *>{};
+}
+
+void Host::openTrayPopup()
+{
+    if (tray_)
+        tray_->openPopup();
+}
+
+} // namespace kavro::host

@@ -17,4 +17,4 @@ QString versionHistoryLink(const QString &query);
 QString supportLink();
 QString clientDownloadLink();
 
-}  // namespace kavro::host
+} // namespace kavro::host

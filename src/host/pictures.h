@@ -9,4 +9,4 @@ QPixmap logoPicture(int size);
 // The hint shown when no signed-in account was found: a chat window with a key.
 QPixmap hintPicture(QSize size);
 
-}  // namespace kavro::host
+} // namespace kavro::host

@@ -19,4 +19,4 @@ QString moduleInitErrorTitle(const QString &supportNumber);
 // The error number, two blanks and the description.
 QString moduleInitErrorText(int number, const QString &description);
 
-}  // namespace kavro::host
+} // namespace kavro::host

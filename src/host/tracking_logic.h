@@ -19,16 +19,19 @@ inline constexpr int kPanelLeftInsetTwips = 8;
 inline constexpr int kLayoutMinHeightTwips = 1000;
 
 struct TwipsRect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const TwipsRect &, const TwipsRect &) = default;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const TwipsRect &, const TwipsRect &) = default;
 };
 
 // Nearest pixel, halves to even.
 int twipsToPixels(int twips);
-inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+inline int pixelsToTwips(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 QRect toPixels(const TwipsRect &rect);
 
 // The workbench against the chat window's right edge, level with its top, reaching down
@@ -50,4 +53,4 @@ QByteArray chatWindowTitle(const QString &account);
 enum class RaiseStep { None, Raise, DropTopMost };
 RaiseStep raiseStep(bool chatIsForeground, bool raised);
 
-}  // namespace kavro::host
+} // namespace kavro::host

@@ -44,332 +44,381 @@ const QColor kAccountHoverFace(52, 112, 146);
 const QColor kMenuFace(240, 243, 246);
 const QColor kMenuHoverFace(222, 230, 237);
 
-QPoint cursorPosition() {
-  if (platform::Desktop *desktop = platform::desktop()) {
-    const platform::Point p = desktop->cursorPos();
-    return {p.x, p.y};
-  }
-  return QCursor::pos();
+QPoint cursorPosition()
+{
+    if (platform::Desktop *desktop = platform::desktop()) {
+        const platform::Point p = desktop->cursorPos();
+        return {p.x, p.y};
+    }
+    return QCursor::pos();
 }
 
-bool keyHeld(int virtualKey) {
-  if (platform::Desktop *desktop = platform::desktop()) return desktop->isKeyDown(virtualKey);
-  // Without a desktop only what Qt sees of our own windows is known.
-  const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
-  switch (virtualKey) {
+bool keyHeld(int virtualKey)
+{
+    if (platform::Desktop *desktop = platform::desktop())
+        return desktop->isKeyDown(virtualKey);
+    // Without a desktop only what Qt sees of our own windows is known.
+    const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    switch (virtualKey) {
     case platform::vk::Shift:
-      return mods.testFlag(Qt::ShiftModifier);
+        return mods.testFlag(Qt::ShiftModifier);
     case platform::vk::Control:
-      return mods.testFlag(Qt::ControlModifier);
+        return mods.testFlag(Qt::ControlModifier);
     case platform::vk::Menu:
-      return mods.testFlag(Qt::AltModifier);
+        return mods.testFlag(Qt::AltModifier);
     case platform::vk::LButton:
-      return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+        return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
     case platform::vk::RButton:
-      return QGuiApplication::mouseButtons().testFlag(Qt::RightButton);
+        return QGuiApplication::mouseButtons().testFlag(Qt::RightButton);
     default:
-      return false;
-  }
-}
-
-void setTextColor(QLabel *label, const QColor &color) {
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, color);
-  label->setPalette(pal);
-}
-
-controls::SkinButton *menuButton(const QString &caption, QWidget *parent) {
-  auto *button = new controls::SkinButton(caption, parent);
-  button->setCaptionColor(QColor(51, 70, 80));
-  button->setHoverColor(QColor(255, 85, 0));
-  button->setFaceColor(kMenuFace, kMenuHoverFace);
-  return button;
-}
-
-}  // namespace
-
-TrayForm::TrayForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
-  setObjectName(QStringLiteral("TrayForm"));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
-  setAutoFillBackground(true);
-
-  iButton6 = new controls::SkinButton(QStringLiteral("在线客服"), this);
-  iButton6->setObjectName(QStringLiteral("iButton6"));
-  iButton6->setCaptionColor(Qt::black);
-  iButton6->setHoverColor(kSupportHoverColor);
-  iButton6->setGeometry(twipsToPixels(kWidthTwips) - 76, 6, 68, 24);
-  connect(iButton6, &QAbstractButton::clicked, this, [this] { menuAction(supportLink()); });
-
-  Lab = new QLabel(kStatusPick, this);
-  Lab->setObjectName(QStringLiteral("Lab"));
-  Lab->setGeometry(kStatusRect);
-  setTextColor(Lab, Qt::black);
-
-  tip1 = new QLabel(this);
-  tip1->setObjectName(QStringLiteral("tip1"));
-  tip1->setPixmap(hintPicture(kHintRect.size()));
-  tip1->setGeometry(kHintRect);
-
-  Label1 = new controls::LinkLabel(QStringLiteral("点击下载推荐 卖家旺旺 (版本:7.20.08T)"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setAlignment(Qt::AlignCenter);
-  connect(Label1, &controls::LinkLabel::clicked, this, [this] { menuAction(clientDownloadLink()); });
-
-  Picture1 = new QWidget(this);
-  Picture1->setObjectName(QStringLiteral("Picture1"));
-  QPalette menuPal = Picture1->palette();
-  menuPal.setColor(QPalette::Window, kMenuFace);
-  Picture1->setPalette(menuPal);
-  Picture1->setAutoFillBackground(true);
-  Picture1->resize(twipsToPixels(kWidthTwips) - 2, kMenuHeight);
-  iButton2 = menuButton(QStringLiteral("软件官网"), Picture1);
-  iButton3 = menuButton(QStringLiteral("帮助中心"), Picture1);
-  iButton4 = menuButton(QStringLiteral("关于软件"), Picture1);
-  iButton5 = menuButton(QStringLiteral("退出程序"), Picture1);
-  auto *menuRow = new QHBoxLayout(Picture1);
-  menuRow->setContentsMargins(4, 4, 4, 4);
-  menuRow->setSpacing(2);
-  for (auto *b : {iButton2, iButton3, iButton4, iButton5}) menuRow->addWidget(b);
-  connect(iButton2, &QAbstractButton::clicked, this, [this] { menuAction(makerSiteLink(kTrayMenuQuery)); });
-  connect(iButton3, &QAbstractButton::clicked, this, [this] { menuAction(helpPageLink(kTrayMenuQuery)); });
-  connect(iButton4, &QAbstractButton::clicked, this, &TrayForm::showAbout);
-  connect(iButton5, &QAbstractButton::clicked, this, &TrayForm::exitProgram);
-
-  HFrom = new QTimer(this);
-  HFrom->setObjectName(QStringLiteral("HFrom"));
-  HFrom->setInterval(kHideIntervalMs);
-  connect(HFrom, &QTimer::timeout, this, &TrayForm::HFromTick);
-
-  // The icon, with its tip and no balloon.
-  trayIcon_ = new QSystemTrayIcon(QIcon(logoPicture(32)), this);
-  trayIcon_->setToolTip(kTip);
-  connect(trayIcon_, &QSystemTrayIcon::activated, this, &TrayForm::onTrayActivated);
-  if (QSystemTrayIcon::isSystemTrayAvailable()) trayIcon_->show();
-
-  // Hidden and off-screen until first shown.
-  resize(twipsToPixels(kWidthTwips), twipsToPixels(kEmptyHeightTwips));
-  move(twipsToPixels(kOffScreenLeft), 0);
-  Label1->setGeometry(twipsToPixels(15), kLabel1Top, twipsToPixels(4325), kLabel1Height);
-  shadow_ = new controls::DropShadow(this, 3, Qt::black, 60);
-  layoutPopup();
-}
-
-TrayForm::~TrayForm() {
-  removeTrayIcon();
-  if (main_) {
-    main_->unload();
-    delete main_.data();
-  }
-  delete about_.data();
-}
-
-Main *TrayForm::workbench() const { return main_; }
-
-About *TrayForm::aboutBox() const { return about_; }
-
-BottomForm *TrayForm::bottomPanel() const { return main_ ? main_->bottomForm() : nullptr; }
-
-QList<QAbstractButton *> TrayForm::accountButtons() const {
-  QList<QAbstractButton *> buttons;
-  for (qsizetype i = 0; i < List1.size() && i < iButton1.size(); ++i) buttons.append(iButton1.at(i));
-  return buttons;
-}
-
-void TrayForm::RefreshUserList() {
-  // 1. Button 0 stays for reuse; the others go.
-  if (!iButton1.isEmpty()) iButton1.first()->hide();
-  while (iButton1.size() > 1) delete iButton1.takeLast();
-
-  // 2.-3. The accounts of the running client processes.
-  bridge::AliwangwangSDK sdk;
-  const AccountEntries entries = ReadAccounts(sdk);
-  List1 = entries.List1;
-  List2 = entries.List2;
-  Lab->setText(kStatusPick);
-  setTextColor(Lab, Qt::black);
-  Lab->show();
-
-  // 4. One button per account, below each other.
-  const int left = twipsToPixels(kAccountLeftTwips);
-  const int top = twipsToPixels(kAccountTopTwips);
-  for (qsizetype i = 0; i < List1.size(); ++i) {
-    if (i >= iButton1.size()) {
-      auto *button = new controls::SkinButton(QString(), this);
-      button->setObjectName(QStringLiteral("iButton1_%1").arg(i));
-      button->setCaptionColor(Qt::white);
-      button->setFaceColor(kAccountFace, kAccountHoverFace);
-      button->resize(width() - 2 * left, kAccountHeight);
-      const int index = int(i);
-      connect(button, &QAbstractButton::clicked, this, [this, index] { accountClicked(index); });
-      iButton1.append(button);
+        return false;
     }
-    controls::SkinButton *button = iButton1.at(i);
-    const int height = iButton1.first()->height();
-    button->setGeometry(left, top + int(i) * height, width() - 2 * left, height);
-    button->setProperty("tag", accountTag(List1.at(i), List2.value(i)));
-    button->setText(List1.at(i));
-    button->show();
-  }
-
-  // 5.
-  layoutPopup();
 }
 
-void TrayForm::layoutPopup() {
-  const int bottom = y() + height();
-  int newHeight = 0;
-  const bool accounts = !List1.isEmpty() && !iButton1.isEmpty();
-  if (!accounts) {
-    tip1->show();
-    Label1->show();
-    newHeight = twipsToPixels(kEmptyHeightTwips);
-    Lab->hide();
-  } else {
-    tip1->hide();
-    Label1->hide();
-    const QWidget *last = iButton1.at(qMin(List1.size(), iButton1.size()) - 1);
-    newHeight = last->y() + last->height() + Picture1->height();
-  }
-  setGeometry(x(), bottom - newHeight, width(), newHeight);
-  Picture1->setGeometry(1, newHeight - Picture1->height() - 1, width() - 2, Picture1->height());
-  update();
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
 }
 
-void TrayForm::paintEvent(QPaintEvent *event) {
-  QWidget::paintEvent(event);
-  QPainter p(this);
-  // Logo and name in the top left corner.
-  const QPixmap logo = logoPicture(22);
-  p.drawPixmap(10, (kHeaderHeight - logo.height()) / 2, logo);
-  QFont f = font();
-  f.setBold(true);
-  p.setFont(f);
-  p.setPen(QColor(36, 86, 114));
-  p.drawText(QRect(38, 0, 150, kHeaderHeight), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Kavro"));
-  // A one-pixel edge all round.
-  p.setPen(kEdgeColor);
-  p.drawRect(rect().adjusted(0, 0, -1, -1));
+controls::SkinButton *menuButton(const QString &caption, QWidget *parent)
+{
+    auto *button = new controls::SkinButton(caption, parent);
+    button->setCaptionColor(QColor(51, 70, 80));
+    button->setHoverColor(QColor(255, 85, 0));
+    button->setFaceColor(kMenuFace, kMenuHoverFace);
+    return button;
 }
 
-void TrayForm::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
-  // The icon reports a right click as one event: both halves, in order.
-  if (reason != QSystemTrayIcon::Context) return;
-  trayRightButtonDown();
-  trayRightButtonUp();
+} // namespace
+
+TrayForm::TrayForm(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("TrayForm"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    iButton6 = new controls::SkinButton(QStringLiteral("在线客服"), this);
+    iButton6->setObjectName(QStringLiteral("iButton6"));
+    iButton6->setCaptionColor(Qt::black);
+    iButton6->setHoverColor(kSupportHoverColor);
+    iButton6->setGeometry(twipsToPixels(kWidthTwips) - 76, 6, 68, 24);
+    connect(iButton6, &QAbstractButton::clicked, this, [this] { menuAction(supportLink()); });
+
+    Lab = new QLabel(kStatusPick, this);
+    Lab->setObjectName(QStringLiteral("Lab"));
+    Lab->setGeometry(kStatusRect);
+    setTextColor(Lab, Qt::black);
+
+    tip1 = new QLabel(this);
+    tip1->setObjectName(QStringLiteral("tip1"));
+    tip1->setPixmap(hintPicture(kHintRect.size()));
+    tip1->setGeometry(kHintRect);
+
+    Label1 = new controls::LinkLabel(QStringLiteral("点击下载推荐 卖家旺旺 (版本:7.20.08T)"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    connect(Label1, &controls::LinkLabel::clicked, this, [this] { menuAction(clientDownloadLink()); });
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    QPalette menuPal = Picture1->palette();
+    menuPal.setColor(QPalette::Window, kMenuFace);
+    Picture1->setPalette(menuPal);
+    Picture1->setAutoFillBackground(true);
+    Picture1->resize(twipsToPixels(kWidthTwips) - 2, kMenuHeight);
+    iButton2 = menuButton(QStringLiteral("软件官网"), Picture1);
+    iButton3 = menuButton(QStringLiteral("帮助中心"), Picture1);
+    iButton4 = menuButton(QStringLiteral("关于软件"), Picture1);
+    iButton5 = menuButton(QStringLiteral("退出程序"), Picture1);
+    auto *menuRow = new QHBoxLayout(Picture1);
+    menuRow->setContentsMargins(4, 4, 4, 4);
+    menuRow->setSpacing(2);
+    for (auto *b : {iButton2, iButton3, iButton4, iButton5})
+        menuRow->addWidget(b);
+    connect(iButton2, &QAbstractButton::clicked, this, [this] { menuAction(makerSiteLink(kTrayMenuQuery)); });
+    connect(iButton3, &QAbstractButton::clicked, this, [this] { menuAction(helpPageLink(kTrayMenuQuery)); });
+    connect(iButton4, &QAbstractButton::clicked, this, &TrayForm::showAbout);
+    connect(iButton5, &QAbstractButton::clicked, this, &TrayForm::exitProgram);
+
+    HFrom = new QTimer(this);
+    HFrom->setObjectName(QStringLiteral("HFrom"));
+    HFrom->setInterval(kHideIntervalMs);
+    connect(HFrom, &QTimer::timeout, this, &TrayForm::HFromTick);
+
+    // The icon, with its tip and no balloon.
+    trayIcon_ = new QSystemTrayIcon(QIcon(logoPicture(32)), this);
+    trayIcon_->setToolTip(kTip);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, &TrayForm::onTrayActivated);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        trayIcon_->show();
+
+    // Hidden and off-screen until first shown.
+    resize(twipsToPixels(kWidthTwips), twipsToPixels(kEmptyHeightTwips));
+    move(twipsToPixels(kOffScreenLeft), 0);
+    Label1->setGeometry(twipsToPixels(15), kLabel1Top, twipsToPixels(4325), kLabel1Height);
+    shadow_ = new controls::DropShadow(this, 3, Qt::black, 60);
+    layoutPopup();
 }
 
-void TrayForm::openPopup() {
-  trayRightButtonDown();
-  trayRightButtonUp();
+TrayForm::~TrayForm()
+{
+    removeTrayIcon();
+    if (main_) {
+        main_->unload();
+        delete main_.data();
+    }
+    delete about_.data();
 }
 
-void TrayForm::trayRightButtonDown() { hide(); }
-
-void TrayForm::trayRightButtonUp() {
-  const QPoint cursor = cursorPosition();
-  RefreshUserList();
-  controls::setTopMost(this, true);
-  move(cursor.x() - width(), cursor.y() - height());
-  show();
-  HFrom->start();
+Main *TrayForm::workbench() const
+{
+    return main_;
 }
 
-void TrayForm::HFromTick() {
-  controls::setTopMost(this, true);
-  using namespace platform;
-  if (keyHeld(vk::Shift) || keyHeld(vk::Control) || keyHeld(vk::Menu)) {
+About *TrayForm::aboutBox() const
+{
+    return about_;
+}
+
+BottomForm *TrayForm::bottomPanel() const
+{
+    return main_ ? main_->bottomForm() : nullptr;
+}
+
+QList<QAbstractButton *> TrayForm::accountButtons() const
+{
+    QList<QAbstractButton *> buttons;
+    for (qsizetype i = 0; i < List1.size() && i < iButton1.size(); ++i)
+        buttons.append(iButton1.at(i));
+    return buttons;
+}
+
+void TrayForm::RefreshUserList()
+{
+    // 1. Button 0 stays for reuse; the others go.
+    if (!iButton1.isEmpty())
+        iButton1.first()->hide();
+    while (iButton1.size() > 1)
+        delete iButton1.takeLast();
+
+    // 2.-3. The accounts of the running client processes.
+    bridge::AliwangwangSDK sdk;
+    const AccountEntries entries = ReadAccounts(sdk);
+    List1 = entries.List1;
+    List2 = entries.List2;
+    Lab->setText(kStatusPick);
+    setTextColor(Lab, Qt::black);
+    Lab->show();
+
+    // 4. One button per account, below each other.
+    const int left = twipsToPixels(kAccountLeftTwips);
+    const int top = twipsToPixels(kAccountTopTwips);
+    for (qsizetype i = 0; i < List1.size(); ++i) {
+        if (i >= iButton1.size()) {
+            auto *button = new controls::SkinButton(QString(), this);
+            button->setObjectName(QStringLiteral("iButton1_%1").arg(i));
+            button->setCaptionColor(Qt::white);
+            button->setFaceColor(kAccountFace, kAccountHoverFace);
+            button->resize(width() - 2 * left, kAccountHeight);
+            const int index = int(i);
+            connect(button, &QAbstractButton::clicked, this, [this, index] { accountClicked(index); });
+            iButton1.append(button);
+        }
+        controls::SkinButton *button = iButton1.at(i);
+        const int height = iButton1.first()->height();
+        button->setGeometry(left, top + int(i) * height, width() - 2 * left, height);
+        button->setProperty("tag", accountTag(List1.at(i), List2.value(i)));
+        button->setText(List1.at(i));
+        button->show();
+    }
+
+    // 5.
+    layoutPopup();
+}
+
+void TrayForm::layoutPopup()
+{
+    const int bottom = y() + height();
+    int newHeight = 0;
+    const bool accounts = !List1.isEmpty() && !iButton1.isEmpty();
+    if (!accounts) {
+        tip1->show();
+        Label1->show();
+        newHeight = twipsToPixels(kEmptyHeightTwips);
+        Lab->hide();
+    } else {
+        tip1->hide();
+        Label1->hide();
+        const QWidget *last = iButton1.at(qMin(List1.size(), iButton1.size()) - 1);
+        newHeight = last->y() + last->height() + Picture1->height();
+    }
+    setGeometry(x(), bottom - newHeight, width(), newHeight);
+    Picture1->setGeometry(1, newHeight - Picture1->height() - 1, width() - 2, Picture1->height());
+    update();
+}
+
+void TrayForm::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter p(this);
+    // Logo and name in the top left corner.
+    const QPixmap logo = logoPicture(22);
+    p.drawPixmap(10, (kHeaderHeight - logo.height()) / 2, logo);
+    QFont f = font();
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(36, 86, 114));
+    p.drawText(QRect(38, 0, 150, kHeaderHeight), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Kavro"));
+    // A one-pixel edge all round.
+    p.setPen(kEdgeColor);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TrayForm::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    // The icon reports a right click as one event: both halves, in order.
+    if (reason != QSystemTrayIcon::Context)
+        return;
+    trayRightButtonDown();
+    trayRightButtonUp();
+}
+
+void TrayForm::openPopup()
+{
+    trayRightButtonDown();
+    trayRightButtonUp();
+}
+
+void TrayForm::trayRightButtonDown()
+{
+    hide();
+}
+
+void TrayForm::trayRightButtonUp()
+{
+    const QPoint cursor = cursorPosition();
+    RefreshUserList();
+    controls::setTopMost(this, true);
+    move(cursor.x() - width(), cursor.y() - height());
+    show();
+    HFrom->start();
+}
+
+void TrayForm::HFromTick()
+{
+    controls::setTopMost(this, true);
+    using namespace platform;
+    if (keyHeld(vk::Shift) || keyHeld(vk::Control) || keyHeld(vk::Menu)) {
+        hidePopup();
+        return;
+    }
+    const QPoint cursor = cursorPosition();
+    if (geometry().contains(cursor))
+        return;
+    if (!keyHeld(vk::LButton) && !keyHeld(vk::RButton))
+        return;
+    if (QApplication::topLevelAt(cursor) == this)
+        return;
     hidePopup();
-    return;
-  }
-  const QPoint cursor = cursorPosition();
-  if (geometry().contains(cursor)) return;
-  if (!keyHeld(vk::LButton) && !keyHeld(vk::RButton)) return;
-  if (QApplication::topLevelAt(cursor) == this) return;
-  hidePopup();
 }
 
-void TrayForm::hidePopup() {
-  hide();
-  HFrom->stop();
-  controls::setTopMost(this, false);
+void TrayForm::hidePopup()
+{
+    hide();
+    HFrom->stop();
+    controls::setTopMost(this, false);
 }
 
-void TrayForm::accountClicked(int index) {
-  if (index < 0 || index >= iButton1.size()) return;
-  const QString tag = iButton1.at(index)->property("tag").toString();
-  if (tag == kStateNoWorkbench) {
-    Lab->setText(kStatusOpenWorkbench);
-    setTextColor(Lab, Qt::red);
-    return;
-  }
-  hidePopup();
-  openWorkbench(accountFromCaption(iButton1.at(index)->text()), tag.toUInt());
-}
-
-void TrayForm::openWorkbench(const QString &account, platform::Hwnd chatWindow) {
-  if (main_) {
-    // The same chat window again: the open workbench already serves it.
-    if (chatWindow == GZTHwnd && main_->isVisible()) {
-      main_->raise();
-      main_->activateWindow();
-      return;
+void TrayForm::accountClicked(int index)
+{
+    if (index < 0 || index >= iButton1.size())
+        return;
+    const QString tag = iButton1.at(index)->property("tag").toString();
+    if (tag == kStateNoWorkbench) {
+        Lab->setText(kStatusOpenWorkbench);
+        setTextColor(Lab, Qt::red);
+        return;
     }
-    // The modules are bound to the chat window they were loaded for: start afresh.
-    ZhuxiaoUser();
-  }
-  main_ = new Main(this);
-  main_->Form_Load();
-  main_->UsErName = account;
-  GZTHwnd = chatWindow;
-  main_->show();
-  main_->raise();
-  main_->activateWindow();
+    hidePopup();
+    openWorkbench(accountFromCaption(iButton1.at(index)->text()), tag.toUInt());
 }
 
-void TrayForm::ZhuxiaoUser() {
-  if (main_) {
-    Main *bench = main_;
-    main_ = nullptr;
-    bench->unload();
-    bench->deleteLater();
-  }
-  layoutPopup();
+void TrayForm::openWorkbench(const QString &account, platform::Hwnd chatWindow)
+{
+    if (main_) {
+        // The same chat window again: the open workbench already serves it.
+        if (chatWindow == GZTHwnd && main_->isVisible()) {
+            main_->raise();
+            main_->activateWindow();
+            return;
+        }
+        // The modules are bound to the chat window they were loaded for: start afresh.
+        ZhuxiaoUser();
+    }
+    main_ = new Main(this);
+    main_->Form_Load();
+    main_->UsErName = account;
+    GZTHwnd = chatWindow;
+    main_->show();
+    main_->raise();
+    main_->activateWindow();
 }
 
-void TrayForm::menuAction(const QString &address) {
-  web::OpenWithShell(address);
-  hidePopup();
+void TrayForm::ZhuxiaoUser()
+{
+    if (main_) {
+        Main *bench = main_;
+        main_ = nullptr;
+        bench->unload();
+        bench->deleteLater();
+    }
+    layoutPopup();
 }
 
-void TrayForm::showAbout() {
-  if (!about_) about_ = new About(this);
-  about_->show();
-  about_->raise();
-  about_->activateWindow();
-  hidePopup();
+void TrayForm::menuAction(const QString &address)
+{
+    web::OpenWithShell(address);
+    hidePopup();
 }
 
-void TrayForm::removeTrayIcon() {
-  if (!trayIcon_) return;
-  trayIcon_->hide();
-  delete trayIcon_;
-  trayIcon_ = nullptr;
+void TrayForm::showAbout()
+{
+    if (!about_)
+        about_ = new About(this);
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+    hidePopup();
 }
 
-void TrayForm::exitProgram() {
-  removeTrayIcon();
-  HFrom->stop();
-  if (main_) {
-    Main *bench = main_;
-    main_ = nullptr;
-    bench->unload();
-    bench->deleteLater();
-  }
-  if (about_) about_->close();
-  hide();
-  emit exitRequested();
+void TrayForm::removeTrayIcon()
+{
+    if (!trayIcon_)
+        return;
+    trayIcon_->hide();
+    delete trayIcon_;
+    trayIcon_ = nullptr;
 }
 
-}  // namespace kavro::host
+void TrayForm::exitProgram()
+{
+    removeTrayIcon();
+    HFrom->stop();
+    if (main_) {
+        Main *bench = main_;
+        main_ = nullptr;
+        bench->unload();
+        bench->deleteLater();
+    }
+    if (about_)
+        about_->close();
+    hide();
+    emit exitRequested();
+}
+
+} // namespace kavro::host

@@ -18,7 +18,7 @@ namespace kavro::controls {
 class DropShadow;
 class LinkLabel;
 class SkinButton;
-}  // namespace kavro::controls
+} // namespace kavro::controls
 
 namespace kavro::host {
 
@@ -27,92 +27,92 @@ class BottomForm;
 class Main;
 
 class TrayForm : public QWidget {
-  Q_OBJECT
- public:
-  static constexpr int kWidthTwips = 4335;
-  static constexpr int kEmptyHeightTwips = 4035;
-  static constexpr int kAccountTopTwips = 1020;
-  static constexpr int kHideIntervalMs = 10;
-  static inline const QString kTip = QStringLiteral("Kavro v2.0");
-  static inline const QString kStatusPick = QStringLiteral("点击帐号开启Kavro");
-  static inline const QString kStatusOpenWorkbench = QStringLiteral("请先打开E客服工作台");
-  static inline const QColor kEdgeColor{0x6F, 0x7A, 0x87};
-  static inline const QColor kSupportHoverColor{255, 85, 0};
+    Q_OBJECT
+public:
+    static constexpr int kWidthTwips = 4335;
+    static constexpr int kEmptyHeightTwips = 4035;
+    static constexpr int kAccountTopTwips = 1020;
+    static constexpr int kHideIntervalMs = 10;
+    static inline const QString kTip = QStringLiteral("Kavro v2.0");
+    static inline const QString kStatusPick = QStringLiteral("点击帐号开启Kavro");
+    static inline const QString kStatusOpenWorkbench = QStringLiteral("请先打开E客服工作台");
+    static inline const QColor kEdgeColor{0x6F, 0x7A, 0x87};
+    static inline const QColor kSupportHoverColor{255, 85, 0};
 
-  explicit TrayForm(QWidget *parent = nullptr);
-  ~TrayForm() override;
+    explicit TrayForm(QWidget *parent = nullptr);
+    ~TrayForm() override;
 
-  // The chat workbench window of the open workbench; only this window writes it.
-  platform::Hwnd GZTHwnd = 0;
-  // Account captions and the matching chat workbench window handles.
-  QStringList List1;
-  QStringList List2;
+    // The chat workbench window of the open workbench; only this window writes it.
+    platform::Hwnd GZTHwnd = 0;
+    // Account captions and the matching chat workbench window handles.
+    QStringList List1;
+    QStringList List2;
 
-  // --- controls
-  controls::SkinButton *iButton6 = nullptr;  // "在线客服"
-  QLabel *Lab = nullptr;                     // status line
-  QList<controls::SkinButton *> iButton1;    // account buttons, created on demand
-  controls::LinkLabel *Label1 = nullptr;     // recommended client download
-  QLabel *tip1 = nullptr;                    // hint picture when no account was found
-  QWidget *Picture1 = nullptr;               // the menu at the bottom
-  controls::SkinButton *iButton2 = nullptr;  // "软件官网"
-  controls::SkinButton *iButton3 = nullptr;  // "帮助中心"
-  controls::SkinButton *iButton4 = nullptr;  // "关于软件"
-  controls::SkinButton *iButton5 = nullptr;  // "退出程序"
-  QTimer *HFrom = nullptr;                   // auto-hide, 10 ms
-  QSystemTrayIcon *trayIcon() const { return trayIcon_; }
-  controls::DropShadow *dropShadow() const { return shadow_; }
+    // --- controls
+    controls::SkinButton *iButton6 = nullptr; // "在线客服"
+    QLabel *Lab = nullptr;                    // status line
+    QList<controls::SkinButton *> iButton1;   // account buttons, created on demand
+    controls::LinkLabel *Label1 = nullptr;    // recommended client download
+    QLabel *tip1 = nullptr;                   // hint picture when no account was found
+    QWidget *Picture1 = nullptr;              // the menu at the bottom
+    controls::SkinButton *iButton2 = nullptr; // "软件官网"
+    controls::SkinButton *iButton3 = nullptr; // "帮助中心"
+    controls::SkinButton *iButton4 = nullptr; // "关于软件"
+    controls::SkinButton *iButton5 = nullptr; // "退出程序"
+    QTimer *HFrom = nullptr;                  // auto-hide, 10 ms
+    QSystemTrayIcon *trayIcon() const { return trayIcon_; }
+    controls::DropShadow *dropShadow() const { return shadow_; }
 
-  // The account buttons in use, top to bottom.
-  QList<QAbstractButton *> accountButtons() const;
-  // The open workbench and its typing-aid panel; null when none is open.
-  Main *workbench() const;
-  BottomForm *bottomPanel() const;
-  About *aboutBox() const;
+    // The account buttons in use, top to bottom.
+    QList<QAbstractButton *> accountButtons() const;
+    // The open workbench and its typing-aid panel; null when none is open.
+    Main *workbench() const;
+    BottomForm *bottomPanel() const;
+    About *aboutBox() const;
 
-  // Rebuilds the account list from the running IM client processes.
-  void RefreshUserList();
-  // Sizes the pop-up for the accounts listed, keeping its bottom edge in place.
-  void layoutPopup();
-  // Closes the open workbench and its typing-aid panel (the chat window has gone).
-  void ZhuxiaoUser();
-  // One tick of the auto-hide timer.
-  void HFromTick();
-  // Hides the pop-up, stops the auto-hide timer and drops the top-most state.
-  void hidePopup();
+    // Rebuilds the account list from the running IM client processes.
+    void RefreshUserList();
+    // Sizes the pop-up for the accounts listed, keeping its bottom edge in place.
+    void layoutPopup();
+    // Closes the open workbench and its typing-aid panel (the chat window has gone).
+    void ZhuxiaoUser();
+    // One tick of the auto-hide timer.
+    void HFromTick();
+    // Hides the pop-up, stops the auto-hide timer and drops the top-most state.
+    void hidePopup();
 
-  // The two halves of a right click on the tray icon.
-  void trayRightButtonDown();
-  void trayRightButtonUp();
+    // The two halves of a right click on the tray icon.
+    void trayRightButtonDown();
+    void trayRightButtonUp();
 
- public slots:
-  // The tray icon's activation: a right click hides, rebuilds and shows the pop-up;
-  // other buttons do nothing.
-  void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
-  // What a right click on the icon does, at the current cursor position.
-  void openPopup();
-  // "退出程序".
-  void exitProgram();
+public slots:
+    // The tray icon's activation: a right click hides, rebuilds and shows the pop-up;
+    // other buttons do nothing.
+    void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    // What a right click on the icon does, at the current cursor position.
+    void openPopup();
+    // "退出程序".
+    void exitProgram();
 
- signals:
-  // After "退出程序" has removed the icon and closed every window.
-  void exitRequested();
+signals:
+    // After "退出程序" has removed the icon and closed every window.
+    void exitRequested();
 
- protected:
-  void paintEvent(QPaintEvent *event) override;
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
- private:
-  void accountClicked(int index);
-  void openWorkbench(const QString &account, platform::Hwnd chatWindow);
-  void showAbout();
-  void removeTrayIcon();
-  // Runs a menu action, then hides the pop-up.
-  void menuAction(const QString &address);
+private:
+    void accountClicked(int index);
+    void openWorkbench(const QString &account, platform::Hwnd chatWindow);
+    void showAbout();
+    void removeTrayIcon();
+    // Runs a menu action, then hides the pop-up.
+    void menuAction(const QString &address);
 
-  QSystemTrayIcon *trayIcon_ = nullptr;
-  controls::DropShadow *shadow_ = nullptr;
-  QPointer<Main> main_;
-  QPointer<About> about_;
+    QSystemTrayIcon *trayIcon_ = nullptr;
+    controls::DropShadow *shadow_ = nullptr;
+    QPointer<Main> main_;
+    QPointer<About> about_;
 };
 
-}  // namespace kavro::host
+} // namespace kavro::host
