@@ -1,26 +1,16 @@
 #include "aliwangwang_sdk.h"
 
-#include "bridge/chat_page.h"
-#include "bridge/window_walk.h"
+#include "bridge/core/chat_page.h"
+#include "bridge/core/discovery.h"
+#include "bridge/qt_text.h"
 #include "platform/desktop.h"
-#include "web/codepage.h"
-#include "web/text_between.h"
 
 namespace kavro::bridge {
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
-// The top-level enumeration reads titles into a 100-byte buffer.
-constexpr std::size_t kTopLevelTitleBytes = 99;
 // The report keeps the title in a fixed-length field.
 constexpr qsizetype kReportTitleField = 255;
-
-QString FromAnsiBytes(const std::string &bytes)
-{
-    return web::FromAnsi(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
 
 } // namespace
 
@@ -36,17 +26,11 @@ AliwangwangSDK::AliwangwangSDK(std::shared_ptr<BridgeState> state)
 
 QString AliwangwangSDK::ProcessToPid(const QString &processName)
 {
-    platform::Desktop *desktop = platform::desktop();
+    const platform::Desktop *desktop = platform::desktop();
     if (!desktop)
         return {};
-    const QString target = (processName.trimmed() + u".exe").toLower();
-    QString list;
-    for (const platform::ProcessEntry &process : desktop->processes()) {
-        const std::string image = process.imageName.substr(0, process.imageName.find('\0'));
-        if (FromAnsiBytes(image).toLower() == target)
-            list += QString::number(process.id) + u'/';
-    }
-    return list;
+    // Trimmed here too, so blanks the code page cannot hold never reach the match.
+    return QString::fromStdString(core::ProcessToPid(*desktop, ToAnsiBytes(processName.trimmed())));
 }
 
 QString AliwangwangSDK::GetAllhwnd(const QString &processId, const QString &titlePart)
@@ -64,20 +48,18 @@ QString AliwangwangSDK::GetAllhwnd(platform::Pid processId, const QString &title
 {
     QString &report = m_state->windowReport;
     report.clear();
-    platform::Desktop *desktop = platform::desktop();
-    if (!desktop)
+    const platform::Desktop *desktop = platform::desktop();
+    const std::string part = ToAnsiBytes(titlePart);
+    // A part the code page cannot hold is in no title (its "?" must not match one).
+    if (!desktop || FromAnsiBytes(part) != titlePart)
         return report;
-    for (const platform::Hwnd window : desktop->topLevelWindows()) {
-        if (desktop->windowProcessId(window) != processId)
-            continue;
-        const QString title = FromAnsiBytes(desktop->windowText(window, kTopLevelTitleBytes));
-        if (!title.contains(titlePart))
-            continue;
-        // The field keeps its fixed width; what follows the title carries no meaning.
-        QString field = title.left(kReportTitleField);
-        field += QString(kReportTitleField - field.size(), QChar(u'\0'));
-        report = u"句柄:" + QString::number(window) + u"  标题:" + field;
-    }
+    const std::optional<core::WindowMatch> match = core::LastWindowWithTitle(*desktop, processId, part);
+    if (!match)
+        return report;
+    // The field keeps its fixed width; what follows the title carries no meaning.
+    QString field = FromAnsiBytes(match->title).left(kReportTitleField);
+    field += QString(kReportTitleField - field.size(), QChar(u'\0'));
+    report = u"句柄:" + QString::number(match->window) + u"  标题:" + field;
     return report;
 }
 
@@ -86,22 +68,11 @@ int AliwangwangSDK::GetGzthwnd(platform::Hwnd workbench, platform::Hwnd &inputBo
 {
     BridgeState &state = *m_state;
     if (const platform::Desktop *desktop = platform::desktop()) {
-        WalkDescendants(*desktop, workbench, [&](platform::Hwnd window, const QString &key) {
-            if (key.contains(u"RichEditComponent"))
-                state.inputBox = window;
-            if (key.contains(u"FlashButton")) {
-                platform::Hwnd link = desktop->parent(window);
-                // A missing link ends the chain at 0 (never a search of the whole desktop).
-                for (const char *cls : {"SimpleBrowser", "Shell Embedding", "Shell DocObject View",
-                                        "Internet Explorer_Server"}) {
-                    link = link ? desktop->findChild(link, cls) : 0;
-                }
-                state.pageWindow = link;
-            }
-            if (key.contains(u"SuperTabCtrl"))
-                state.tabHost = desktop->parent(window);
-            return WalkStep::Continue;
-        });
+        core::WorkbenchParts parts{state.inputBox, state.tabHost, state.pageWindow};
+        core::FindWorkbenchParts(*desktop, workbench, parts);
+        state.inputBox = parts.inputBox;
+        state.tabHost = parts.tabHost;
+        state.pageWindow = parts.pageWindow;
     }
     inputBox = state.inputBox;
     tabHost = state.tabHost;
@@ -112,25 +83,18 @@ int AliwangwangSDK::GetGzthwnd(platform::Hwnd workbench, platform::Hwnd &inputBo
 QString AliwangwangSDK::GetUserName(platform::Hwnd workbench)
 {
     BridgeState &state = *m_state;
-    if (const platform::Desktop *desktop = platform::desktop()) {
-        WalkDescendants(*desktop, workbench, [&](platform::Hwnd window, const QString &key) {
-            if (!key.contains(u"Internet Explorer_Server") || !desktop->isVisible(window))
-                return WalkStep::Continue;
-            const std::optional<PageDocument> document = DocumentFromWindow(window, platform::DocumentParts::UrlOnly);
-            const QString url = document ? document->url : QString();
-            state.lastBuyerId = UrlDecodeGbk(web::TextBetween(url, u"uid=cntaobao"_s, u"&"_s));
-            return WalkStep::StopLevel;
-        });
+    if (platform::Desktop *desktop = platform::desktop()) {
+        std::u16string buyer = state.lastBuyerId.toStdU16String();
+        core::ReadBuyerId(*desktop, workbench, ProgramDecoder(), buyer);
+        state.lastBuyerId = QString::fromStdU16String(buyer);
     }
     return state.lastBuyerId;
 }
 
 QString AliwangwangSDK::GetIeStr(platform::Hwnd pageWindow)
 {
-    const std::optional<PageDocument> document = DocumentFromWindow(pageWindow, platform::DocumentParts::UrlAndHtml);
-    if (!document)
-        return {};
-    return document->url + u"\r\n" + document->innerHtml;
+    platform::Desktop *desktop = platform::desktop();
+    return desktop ? QString::fromStdU16String(core::GetIeStr(*desktop, pageWindow)) : QString();
 }
 
 } // namespace kavro::bridge

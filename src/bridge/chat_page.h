@@ -1,6 +1,7 @@
 #pragma once
 // The chat page of the IM client: its document, and the GBK percent-decoding of the
 // buyer id in its address.
+#include "bridge/core/chat_page.h"
 #include "bridge_export.h"
 #include "platform/types.h"
 
@@ -11,7 +12,7 @@
 namespace kavro::bridge {
 
 // How long a page window may take to hand over its document before we give up on it.
-inline constexpr int kDocumentTimeoutMs = 1000;
+inline constexpr int kDocumentTimeoutMs = core::kDocumentTimeoutMs;
 // The wait in force (kDocumentTimeoutMs unless a test shortened it). One per process.
 KAVRO_BRIDGE_EXPORT int documentTimeoutMs();
 KAVRO_BRIDGE_EXPORT void setDocumentTimeoutMs(int ms);
