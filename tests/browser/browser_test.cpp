@@ -1,0 +1,242 @@
+// The browser against a loopback server: what the windows built on it rely on.
+#include "browser_fixture.h"
+
+#include "browser/marker_text.h"
+
+#include "support/http/run_task.h"
+#include "support/print/shown.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+using namespace kavro;
+using browser::Browser;
+using test::kLoadMs;
+using test::Reply;
+
+namespace {
+
+class BrowserTest : public test::BrowserFixture {};
+
+// Widgets a page could have opened: menus, message boxes, any other window.
+QStringList openedWindows(const QWidget *browser)
+{
+    QStringList names;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != browser && w->isVisible())
+            names << QString::fromLatin1(w->metaObject()->className());
+    }
+    return names;
+}
+
+TEST_F(BrowserTest, SerialisesTheDocumentInTheEngineForm)
+{
+    page("/signed-in", "<HTML><BODY><DIV><A href=http://x.com/u?userid=42&t=1 target=_top>卖家</A></DIV></BODY></HTML>");
+    Browser b;
+    ASSERT_TRUE(load(b, server.url(QStringLiteral("/signed-in"))));
+    const QString html = test::runTask(b.html());
+    EXPECT_EQ(html, QStringLiteral("<html><head></head><body><div><a href=\"http://x.com/u?userid=42&amp;t=1\" "
+                                   "target=\"_top\">卖家</a></div></body></html>"));
+    // The markers written in the old form find the values in it.
+    EXPECT_EQ(browser::findMarkerText(html, QStringLiteral("target=_top>"), QStringLiteral("</A>")),
+              QStringLiteral("卖家"));
+    EXPECT_EQ(browser::findMarkerText(html, QStringLiteral("userid="), QStringLiteral("&")), QStringLiteral("42"));
+}
+
+TEST_F(BrowserTest, HtmlOfABrowserThatGoesAwayIsEmpty)
+{
+    page("/p", "<p>x</p>");
+    auto *b = new Browser;
+    ASSERT_TRUE(load(*b, server.url(QStringLiteral("/p"))));
+    QCoro::Task<QString> pending = b->html();
+    delete b;
+    EXPECT_EQ(test::runTask(std::move(pending)), QString());
+}
+
+TEST_F(BrowserTest, ReportsTheAddressAfterRedirectsAndThenTheCompleteDocument)
+{
+    server.setReply("/start", Reply(302, {}, {{"Location", server.url(QStringLiteral("/landing")).toLatin1()}}));
+    page("/landing", "<p>here</p>");
+    Browser b;
+    QList<QString> events;
+    QObject::connect(&b, &Browser::navigated, [&](const QUrl &u) { events << u"navigated " + u.path(); });
+    QObject::connect(&b, &Browser::documentComplete,
+                     [&](const QUrl &u, bool ok) { events << u"complete " + u.path() + (ok ? u" ok" : u" failed"); });
+    ASSERT_TRUE(load(b, server.url(QStringLiteral("/start"))));
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last(), QStringLiteral("complete /landing ok"));
+    EXPECT_TRUE(events.contains(QStringLiteral("navigated /landing"))) << events.join(u", ").toStdString();
+    EXPECT_LT(events.indexOf(QStringLiteral("navigated /landing")), events.indexOf(QStringLiteral("complete /landing ok")));
+    EXPECT_EQ(b.address(), server.url(QStringLiteral("/landing")));
+}
+
+TEST_F(BrowserTest, ABlankPageCompletesToo)
+{
+    Browser b;
+    const auto url = load(b, QStringLiteral("about:blank"));
+    ASSERT_TRUE(url);
+    EXPECT_EQ(*url, QUrl(QStringLiteral("about:blank")));
+    EXPECT_EQ(b.address(), QStringLiteral("about:blank"));
+}
+
+// The sign-in field gets the account name; whatever the name holds stays a value.
+class ElementValueTest : public test::BrowserFixture, public testing::WithParamInterface<const char16_t *> {};
+
+TEST_P(ElementValueTest, ArrivesAsAValueAndRunsNothing)
+{
+    page("/login", "<html><head><title>sign in</title></head><body>"
+                   "<input id=\"TPL_username_1\"><script>window.touched = 0;</script></body></html>");
+    Browser b;
+    ASSERT_TRUE(load(b, server.url(QStringLiteral("/login"))));
+    const QString value = QString::fromUtf16(GetParam());
+    b.setElementValue(QStringLiteral("TPL_username_1"), value);
+    // The value set by our script shows to the page itself.
+    QVariant got;
+    for (int i = 0; i < 100 && got.toString() != value; ++i)
+        got = evaluate(b, QStringLiteral("document.getElementById('TPL_username_1').value"));
+    EXPECT_EQ(got.toString(), value) << testsupport::shown(GetParam());
+    EXPECT_EQ(evaluate(b, QStringLiteral("document.title")).toString(), QStringLiteral("sign in"));
+    EXPECT_EQ(evaluate(b, QStringLiteral("window.touched")).toInt(), 0);
+    EXPECT_EQ(evaluate(b, QStringLiteral("document.scripts.length")).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ElementValueTest, testing::Values(
+    u"seller",
+    u"卖家:客服1",
+    u"a\"b'c",
+    u"back\\slash\\",
+    u"</script><script>document.title='pwned';window.touched=1</script>",
+    u"\";document.title='pwned';window.touched=1;\"",
+    u"');document.title='pwned';window.touched=1;('",
+    u"\\\";document.title='pwned';//",
+    u"x\u2028document.title='pwned'",
+    u"tab\there"));
+
+TEST_F(BrowserTest, AMissingElementIsNoError)
+{
+    page("/plain", "<html><head><title>t</title></head><body></body></html>");
+    Browser b;
+    ASSERT_TRUE(load(b, server.url(QStringLiteral("/plain"))));
+    b.setElementValue(QStringLiteral("TPL_username_1"), QStringLiteral("x"));
+    b.setBodyAttribute(QStringLiteral("scroll"), QStringLiteral("no"));
+    EXPECT_TRUE(test::runTask(b.html()).contains(u"<body scroll=\"no\">"));
+}
+
+TEST_F(BrowserTest, SetsABodyAttribute)
+{
+    page("/body", "<html><body><p>x</p></body></html>");
+    Browser b;
+    ASSERT_TRUE(load(b, server.url(QStringLiteral("/body"))));
+    b.setBodyAttribute(QStringLiteral("scroll"), QStringLiteral("no"));
+    b.setBodyAttribute(QStringLiteral("data-note"), QStringLiteral("a\"b"));
+    const QString html = test::runTask(b.html());
+    EXPECT_TRUE(html.contains(u"<body scroll=\"no\" data-note=\"a&quot;b\">")) << html.toStdString();
+}
+
+// A page that talks to the user through dialogs and the console gets no answer and
+// goes on at once.
+TEST_F(BrowserTest, DialogsAndTheConsoleStaySilent)
+{
+    page("/noisy", "<html><head><title>before</title></head><body><script>"
+                   "alert('alert text');"
+                   "var c = confirm('confirm text');"
+                   "var p = prompt('prompt text', 'default');"
+                   "console.error('kavro-console-marker');"
+                   "document.title = 'after:' + c + ':' + p;"
+                   "</script></body></html>");
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; });
+    Browser b;
+    b.resize(300, 200);
+    b.show();
+    ASSERT_TRUE(load(b, server.url(QStringLiteral("/noisy"))));
+    const QString title = evaluate(b, QStringLiteral("document.title")).toString();
+    const QStringList windows = openedWindows(&b);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(title, QStringLiteral("after:false:null"));
+    EXPECT_TRUE(windows.isEmpty()) << windows.join(u", ").toStdString();
+    EXPECT_FALSE(logged.join(u'\n').contains(u"kavro-console-marker")) << logged.join(u'\n').toStdString();
+}
+
+TEST_F(BrowserTest, ShowsNoContextMenu)
+{
+    page("/menu", "<html><body style=\"height:100%\"><p>right-click me</p></body></html>");
+    Browser b;
+    b.resize(300, 200);
+    b.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    ASSERT_TRUE(load(b, server.url(QStringLiteral("/menu"))));
+    QWidget *target = b.focusProxy() ? b.focusProxy() : &b;
+    const QPoint at(20, 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    QTest::mouseClick(target, Qt::RightButton, {}, at);
+    // The menu would come back from the engine's process: give it the time a menu needs.
+    QSignalSpy idle(&b, &QObject::destroyed);
+    idle.wait(500);
+    EXPECT_TRUE(b.findChildren<QMenu *>().isEmpty());
+    EXPECT_TRUE(openedWindows(&b).isEmpty()) << openedWindows(&b).join(u", ").toStdString();
+}
+
+// Outside markup: no script, no local files, no new windows.
+class ThirdPartyTest : public test::BrowserFixture {};
+
+TEST_F(ThirdPartyTest, RunsNoScriptWhereTrustedPagesDo)
+{
+    page("/desc", "<html><head><title>static</title></head><body>"
+                  "<script>document.title='ran'</script><img src=x onerror=\"document.title='ran'\"></body></html>");
+    Browser trusted;
+    ASSERT_TRUE(load(trusted, server.url(QStringLiteral("/desc"))));
+    EXPECT_EQ(trusted.title(), QStringLiteral("ran"));
+
+    Browser outside(nullptr, Browser::Content::ThirdParty);
+    ASSERT_TRUE(load(outside, server.url(QStringLiteral("/desc"))));
+    EXPECT_EQ(outside.title(), QStringLiteral("static"));
+    // Our own scripts still reach the document.
+    outside.setBodyAttribute(QStringLiteral("scroll"), QStringLiteral("no"));
+    EXPECT_TRUE(test::runTask(outside.html()).contains(u"<body scroll=\"no\">"));
+}
+
+TEST_F(ThirdPartyTest, RefusesANewWindowAndReportsItsAddress)
+{
+    page("/links", "<html><body style=\"margin:0\"><a href=\"/item.htm?id=7&x=1\" target=\"_blank\" "
+                   "style=\"display:block;width:300px;height:200px;background:#00ff00\">item</a></body></html>");
+    Browser b(nullptr, Browser::Content::ThirdParty);
+    b.resize(300, 200);
+    b.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    ASSERT_TRUE(load(b, server.url(QStringLiteral("/links"))));
+    ASSERT_TRUE(waitForColour(b, QPoint(50, 50), Qt::green));
+    QSignalSpy asked(&b, &Browser::newWindowRequested);
+    QWidget *target = b.focusProxy() ? b.focusProxy() : &b;
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_TRUE(asked.wait(kLoadMs));
+    EXPECT_EQ(asked.first().at(0).toUrl(), QUrl(server.url(QStringLiteral("/item.htm?id=7&x=1"))));
+    EXPECT_EQ(b.address(), server.url(QStringLiteral("/links")));
+    EXPECT_TRUE(openedWindows(&b).isEmpty());
+    for (const test::RecordedRequest &r : server.requests())
+        EXPECT_NE(r.path, "/item.htm") << "the link must not have been followed";
+}
+
+TEST_F(ThirdPartyTest, KeepsTheZoomAcrossDocuments)
+{
+    page("/one", "<p>1</p>");
+    page("/two", "<p>2</p>");
+    Browser b(nullptr, Browser::Content::ThirdParty);
+    b.setZoom(0.68);
+    ASSERT_TRUE(load(b, server.url(QStringLiteral("/one"))));
+    ASSERT_TRUE(load(b, server.url(QStringLiteral("/two"))));
+    // The engine shows zoom to the page as its device pixel ratio.
+    QVariant ratio;
+    for (int i = 0; i < 50 && qAbs(ratio.toDouble() - 0.68) > 0.01; ++i)
+        ratio = evaluate(b, QStringLiteral("window.devicePixelRatio"), QWebEngineScript::ApplicationWorld);
+    EXPECT_NEAR(ratio.toDouble(), 0.68, 0.01);
+}
+
+} // namespace
