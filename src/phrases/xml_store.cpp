@@ -46,33 +46,121 @@ QByteArray closingTag(const QString &tag)
     return toCodePage(u"</" + tag + u'>');
 }
 
-// Where a section lies: from its opening tag to the end of the first closing tag after
-// it. The file text is searched as bytes; every marker begins with "<", which is never
-// the second byte of a two-byte character, so this finds what a search of the decoded
-// text finds, and bytes outside the section are kept exactly as they were.
+std::string_view view(QByteArrayView bytes)
+{
+    return std::string_view(bytes.data(), size_t(bytes.size()));
+}
+
+bool nameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// What a "<" starts. Every value in the file is encoded as hex digits, so a "<" only ever
+// starts a line of a section ("<Name=", "<Msg=": the name is followed by "="), an opening
+// tag ("<Class>", "<Listbox name=...": followed by ">" or a blank) or a closing tag ("</").
+// Anything else is damage and counts as part of a line.
+enum class Mark { Line, Opening, Closing };
+
+Mark markAt(std::string_view t, size_t at, std::string_view *name = nullptr)
+{
+    size_t i = at + 1;
+    if (i < t.size() && t[i] == '/')
+        return Mark::Closing;
+    const size_t start = i;
+    while (i < t.size() && nameChar(t[i]))
+        ++i;
+    if (i == start || i == t.size() || (t[i] != '>' && t[i] != ' '))
+        return Mark::Line;
+    if (name)
+        *name = t.substr(start, i - start);
+    return Mark::Opening;
+}
+
+// The first tag (opening or closing, of any section) at or after from; npos for none.
+size_t nextTag(std::string_view t, size_t from, Mark *mark)
+{
+    for (size_t at = t.find('<', from); at != std::string_view::npos; at = t.find('<', at + 1)) {
+        *mark = markAt(t, at);
+        if (*mark != Mark::Line)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+// Where a section lies. It is whole when the first tag after its opening tag is its own
+// closing tag. Otherwise the file was damaged and the section is cut off: its lines end
+// where the next section's tag begins (or at the end of the file), so reading or writing
+// it never reaches into what follows. The file text is searched as bytes; every marker
+// begins with "<", which is never the second byte of a two-byte character, so bytes
+// outside the section are kept exactly as they were.
 struct Section {
-    qsizetype open = -1;    // start of the opening tag; -1 when the section is missing
-    qsizetype content = -1; // just after the opening tag
-    qsizetype close = -1;   // start of the closing tag; -1 when the file ends first
-    qsizetype end = -1;     // just after the closing tag, or the end of the file
+    qsizetype open = -1;       // start of the opening tag; -1 when the section is missing
+    qsizetype content = -1;    // just after the opening tag
+    qsizetype contentEnd = -1; // start of the closing tag, or where a cut-off section's lines end
+    qsizetype end = -1;        // just after the closing tag, or where a cut-off section ends
+    bool whole = false;
 };
 
+Section sectionAt(std::string_view t, size_t open, size_t openSize, std::string_view close)
+{
+    Section s;
+    s.open = qsizetype(open);
+    s.content = qsizetype(open + openSize);
+    Mark mark = Mark::Line;
+    const size_t tag = nextTag(t, size_t(s.content), &mark);
+    if (tag == std::string_view::npos) {
+        s.contentEnd = s.end = qsizetype(t.size());
+    } else if (mark == Mark::Closing && t.substr(tag).starts_with(close)) {
+        s.whole = true;
+        s.contentEnd = qsizetype(tag);
+        s.end = qsizetype(tag + close.size());
+    } else {
+        // The line break before the next section's tag is that section's lead; the lines
+        // read up to the tag keep it as the end of their last line.
+        s.contentEnd = qsizetype(tag);
+        s.end = qsizetype(tag);
+        if (s.end - s.content >= kCrLf.size() && t.substr(size_t(s.end) - 2, 2) == "\r\n")
+            s.end -= kCrLf.size();
+    }
+    return s;
+}
+
+// The section the reader and the writer both use: the first whole occurrence of the
+// opening tag, or, with none whole, the first one. (A file damaged before may hold a
+// cut-off section and, further on, the whole one a later save appended.)
 Section findSection(QByteArrayView text, QByteArrayView open, QByteArrayView close)
 {
-    const std::string_view t(text.data(), size_t(text.size()));
-    const auto find = [&t](QByteArrayView what, size_t from) {
-        const size_t at = t.find(std::string_view(what.data(), size_t(what.size())), from);
-        return at == std::string_view::npos ? qsizetype(-1) : qsizetype(at);
-    };
-    Section s;
-    s.open = find(open, 0);
-    if (s.open < 0)
-        return s;
-    s.content = s.open + open.size();
-    s.close = find(close, size_t(s.content));
-    // A section cut off by a damaged file runs to the end of the file.
-    s.end = s.close < 0 ? text.size() : s.close + close.size();
-    return s;
+    const std::string_view t = view(text);
+    const std::string_view o = view(open);
+    Section first;
+    for (size_t at = t.find(o); at != std::string_view::npos; at = t.find(o, at + 1)) {
+        const Section s = sectionAt(t, at, o.size(), view(close));
+        if (s.whole)
+            return s;
+        if (first.open < 0)
+            first = s;
+    }
+    return first;
+}
+
+// The closing tag of the section the text ends in when that section was cut off; empty
+// when the text ends after a closing tag or holds no section.
+QByteArray missingClosingTag(QByteArrayView text)
+{
+    const std::string_view t = view(text);
+    for (size_t at = t.rfind('<'); at != std::string_view::npos; at = at == 0 ? std::string_view::npos : t.rfind('<', at - 1)) {
+        std::string_view name;
+        switch (markAt(t, at, &name)) {
+        case Mark::Closing:
+            return {};
+        case Mark::Opening:
+            return "</" + QByteArray(name.data(), qsizetype(name.size())) + '>';
+        case Mark::Line:
+            break;
+        }
+    }
+    return {};
 }
 
 // One left-to-right pass, as the file has always been written: CR LF x3 leaves two.
@@ -114,9 +202,9 @@ QString ReadItem(const QString &path, const QString &tag, const QString &attribu
     const Section s = findSection(text, open, closingTag(tag));
     if (s.open < 0)
         return {};
-    QByteArrayView lines = QByteArrayView(text).sliced(s.content, (s.close < 0 ? s.end : s.close) - s.content);
+    QByteArrayView lines = QByteArrayView(text).sliced(s.content, s.contentEnd - s.content);
     // Drop the line break after the opening tag and the one before the closing tag (in a
-    // cut-off section this also drops a partial last line).
+    // section cut off at the end of the file this also drops a partial last line).
     const qsizetype last = lines.lastIndexOf(kCrLf);
     if (last < 0)
         return {};
@@ -144,16 +232,35 @@ bool WriteSection(const QString &path, const QString &tag, const QString &name, 
     const QByteArray close = closingTag(tag);
     const Section s = findSection(old, open, close);
 
-    // Everything before the section, the new section, everything after it; a missing
-    // section is appended.
-    const QByteArrayView before = s.open >= 0 ? QByteArrayView(old).first(s.open) : QByteArrayView(old);
-    const QByteArrayView after = s.open >= 0 ? QByteArrayView(old).sliced(s.end) : QByteArrayView();
-    const QByteArrayView lead = s.open >= 0 ? QByteArrayView() : kCrLf;
+    // The section as written: blank lines collapse in it, and only in it: the rest of the
+    // file belongs to other sections and keeps every byte.
+    QByteArray section;
+    section.reserve(open.size() + kCrLf.size() + lines.size() + close.size());
+    section.append(open).append(kCrLf).append(lines);
+    collapseBlankLines(section);
+    section.append(close);
+
     QByteArray text;
-    text.reserve(before.size() + lead.size() + open.size() + kCrLf.size() + lines.size() + close.size()
-                 + after.size());
-    text.append(before).append(lead).append(open).append(kCrLf).append(lines).append(close).append(after);
-    collapseBlankLines(text);
+    if (s.open >= 0) {
+        // Replaced where it stands; a cut-off one is closed, up to the next section's tag.
+        const QByteArrayView before = QByteArrayView(old).first(s.open);
+        const QByteArrayView after = QByteArrayView(old).sliced(s.end);
+        const bool lead = !after.isEmpty() && !after.startsWith(kCrLf);
+        text.reserve(before.size() + section.size() + kCrLf.size() + after.size());
+        text.append(before).append(section);
+        if (lead)
+            text.append(kCrLf);
+        text.append(after);
+    } else {
+        // Appended. A section the file ends in without its closing tag is closed first,
+        // or its next save would take the appended section for its own lines.
+        const QByteArray closing = missingClosingTag(old);
+        text.reserve(old.size() + closing.size() + kCrLf.size() + section.size());
+        text.append(old).append(closing);
+        if (!text.endsWith(kCrLf))
+            text.append(kCrLf);
+        text.append(section);
+    }
     return WriteFileBytes(text, path);
 }
 
@@ -165,18 +272,23 @@ bool DeleteItem(const QString &path, const QString &tag, const QString &name)
     const QByteArray old = ReadFileBytes(path, &readOk);
     if (!readOk)
         return false;
+    // A cut-off section goes too, up to the next section's tag: its lines are the
+    // removed category's.
     const Section s = findSection(old, openingTag(tag, name), closingTag(tag));
-    if (s.open < 0 || s.close < 0)
+    if (s.open < 0)
         return false;
     QByteArrayView before = QByteArrayView(old).first(s.open);
     // The section's own leading line break goes with it, so the neighbours end up
     // joined by exactly one CR LF.
     if (before.endsWith(kCrLf))
         before.chop(kCrLf.size());
+    const QByteArrayView after = QByteArrayView(old).sliced(s.end);
     QByteArray text;
-    text.reserve(old.size() - (s.end - s.open) + 2);
-    text.append(before).append(kCrLf).append(QByteArrayView(old).sliced(s.end));
-    collapseBlankLines(text);
+    text.reserve(before.size() + kCrLf.size() + after.size());
+    text.append(before);
+    if (!after.startsWith(kCrLf))
+        text.append(kCrLf);
+    text.append(after);
     return WriteFileBytes(text, path);
 }
 

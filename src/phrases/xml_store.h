@@ -5,6 +5,11 @@
 //   <Listbox name="E(id)"> CR LF  lines  </Listbox>
 // where every line ends with CR LF and every value is encoded with EncodeText. Each call
 // reads the file, and each write replaces it whole. The store keeps no state.
+//
+// A damaged file may hold a section without its closing tag (cut off) or a tag twice.
+// Readers and writers then agree on one section: the first whole one with that opening
+// tag, else the first cut-off one, whose lines end where the next section's tag begins.
+// A write changes only its own section: every byte of the others stays as it was.
 #include "files/file_bytes.h"
 #include "files/text_codec.h"
 
@@ -26,16 +31,19 @@ using files::WriteFileBytes;
 QString ReadItem(const QString &path, const QString &tag, const QString &attribute, const QString &value);
 
 // Creates or replaces the section <tag name="E(name)"> (or <tag> when name is empty) with
-// the given lines, each already followed by CR LF. A missing section is appended at the
-// end. Returns whether the file was written; an empty tag writes nothing, and neither
+// the given lines, each already followed by CR LF. A cut-off section is replaced and
+// closed where it stands. A missing section is appended at the end, after closing the
+// section the file ends in when that one was cut off. Blank lines collapse in the written
+// section only. Returns whether the file was written; an empty tag writes nothing, and neither
 // does a file whose old content could not be read (it would be lost).
 bool WriteItem(const QString &path, const QString &tag, const QString &name, const QString &value);
 // WriteItem with the lines already in the code page (how the lists save a whole section
 // without converting it twice).
 bool WriteSection(const QString &path, const QString &tag, const QString &name, QByteArrayView lines);
 
-// Removes the named section; its neighbours are joined by one CR LF. Nothing happens when
-// tag or name is empty or the section is not in the file. Returns whether it was removed.
+// Removes the named section (a cut-off one up to the next section's tag); its neighbours
+// are joined by one CR LF. Nothing happens when tag or name is empty or the section is not
+// in the file. Returns whether it was removed.
 bool DeleteItem(const QString &path, const QString &tag, const QString &name);
 
 } // namespace kavro::phrases::Xml

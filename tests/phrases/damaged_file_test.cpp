@@ -1,7 +1,11 @@
 #include "phrase_file_fixture.h"
 
+#include "phrases/category_id.h"
+#include "phrases/phrase_import.h"
 #include "phrases/phrase_library.h"
+#include "web/codepage.h"
 
+#include <QMap>
 #include <QRandomGenerator>
 
 using namespace kavro::phrases;
@@ -86,8 +90,143 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, testing::Values(
             {kA}, {kA, kB}, {}},
     Damaged{"no_line_breaks", "<Class>" + cat(u"a"_s, 1).chopped(2) + "</Class>", {}, {}, {}},
     Damaged{"non_code_page_bytes", "\xFF\xFE\x80 \r\n<Class>\r\n" + cat(u"a"_s, 1) + "\xFF\x81</Class>",
-            {kA}, {kA}, {}}),
+            {kA}, {kA}, {}},
+    // A section without its closing tag ends where the next section begins: it never
+    // takes the next one's lines for its own.
+    Damaged{"category_section_without_closing_tag",
+            " \r\n<Class>\r\n" + cat(u"a"_s, 1) + cat(u"b"_s, 2) + "\r\n<Listbox name=\"0839\">\r\n" + phr(u"x"_s)
+                + "</Listbox>",
+            {kA, kB}, {kA, kB}, {kX}},
+    Damaged{"phrase_section_without_closing_tag_before_another",
+            " \r\n<Class>\r\n" + cat(u"a"_s, 1) + "</Class>\r\n<Listbox name=\"0839\">\r\n" + phr(u"x"_s)
+                + "\r\n<Listbox name=\"0B39\">\r\n" + phr(u"y"_s) + "</Listbox>",
+            {kA}, {kA}, {kX}},
+    Damaged{"line_runs_into_the_next_tag",
+            " \r\n<Class>\r\n" + cat(u"a"_s, 1) + cat(u"b"_s, 2).chopped(2) + "<Listbox name=\"0839\">\r\n"
+                + phr(u"x"_s) + "</Listbox>",
+            {kA}, {kA}, {kX}},
+    // A later save appended the whole section after a cut-off one: the whole one counts.
+    Damaged{"whole_section_after_a_cut_off_one",
+            " \r\n<Class>\r\n" + cat(u"c"_s, 3) + "\r\n<Listbox name=\"0839\">\r\n" + phr(u"x"_s)
+                + "</Listbox>\r\n<Class>\r\n" + cat(u"a"_s, 1) + cat(u"b"_s, 2) + "</Class>",
+            {kA, kB}, {kA, kB}, {kX}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A session on a damaged file: a new category with phrases, an import, the category list
+// saved after a rename, and the phrases of the first category saved. After every save a
+// reload shows exactly what was saved, and the sections that were whole before and that
+// no save wrote are still there once, byte for byte.
+struct Session {
+    const char *name;
+    QByteArray file;
+    QList<Category> loaded;
+    QList<QByteArray> untouched; // whole sections no save of the session writes
+};
+
+void PrintTo(const Session &s, std::ostream *os)
+{
+    *os << s.name;
+}
+
+QByteArray section(const QByteArray &open, const QByteArray &lines, const QByteArray &close)
+{
+    return open + "\r\n" + lines + close;
+}
+
+const QByteArray kList1 = section("<Listbox name=\"0839\">", phr(u"x"_s), "</Listbox>");
+const QByteArray kList2 = section("<Listbox name=\"0B39\">", phr(u"y"_s), "</Listbox>");
+
+const Session kSessions[] = {
+    {"only_the_opening_tag", "<Class>", {}, {}},
+    {"whole_category_section_then_cut_off_phrase_section",
+     " \r\n" + section("<Class>", cat(u"a"_s, 1) + cat(u"b"_s, 2), "</Class>") + "\r\n" + kList2
+         + "\r\n<Listbox name=\"0839\">\r\n" + phr(u"x"_s) + "<Msg=\"59",
+     {kA, kB}, {kList2}},
+    {"closing_tag_before_opening_tag",
+     " \r\n</Class>\r\n<Class>\r\n" + cat(u"a"_s, 1) + cat(u"b"_s, 2) + "\r\n" + kList1 + "\r\n" + kList2,
+     {kA, kB}, {kList2}},
+    {"category_section_without_closing_tag",
+     " \r\n<Class>\r\n" + cat(u"a"_s, 1) + cat(u"b"_s, 2) + "\r\n" + kList2 + "\r\n" + kList1,
+     {kA, kB}, {kList2}},
+    {"file_ends_in_a_cut_off_category_section",
+     " \r\n" + kList2 + "\r\n" + kList1 + "\r\n<Class>\r\n" + cat(u"a"_s, 1) + cat(u"b"_s, 2) + "<Name=\"58",
+     {kA, kB}, {kList2}},
+};
+
+class DamagedSessionTest : public PhraseFileTest, public testing::WithParamInterface<std::tuple<Session, bool>> {
+protected:
+    // What every category shows after a reload, against what was saved last.
+    void expectReload(const char *step)
+    {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(LoadUserMsgList(msgFile()), categories);
+        EXPECT_EQ(loadCategories(msgFile(), BadLine::Skip), categories);
+        for (const Category &c : std::as_const(categories))
+            EXPECT_EQ(loadPhraseList(msgFile(), QString::number(c.MsgMd5)), saved.value(c.MsgMd5)) << c.MsgMd5;
+        for (const QByteArray &whole : std::get<0>(GetParam()).untouched)
+            EXPECT_EQ(bytes().count(whole), 1) << whole.toStdString();
+    }
+
+    void addCategory()
+    {
+        const Category added{u"新分类"_s, {}, newCategoryId(categories, msgFile(), &random)};
+        categories.append(added);
+        ASSERT_TRUE(SaveList(msgFile(), categories));
+        expectReload("category added");
+        saved[added.MsgMd5] = {kX, kY};
+        ASSERT_TRUE(SaveList(msgFile(), QString::number(added.MsgMd5), saved[added.MsgMd5]));
+        expectReload("its phrases saved");
+    }
+
+    void import()
+    {
+        const QString csv = path(u"export.csv"_s);
+        put(csv, kavro::web::ToAnsi(kImportHeader + u"\r\nA1,你好,G\r\nA2,在的,G\r\n"_s));
+        const ImportResult r = importPhraseFile(csv, msgFile(), categories, u"今天"_s, &random);
+        ASSERT_EQ(r.status, ImportStatus::Imported);
+        ASSERT_EQ(r.count, 2);
+        saved[r.category.MsgMd5] = {{u"你好"_s, u"A1"_s, 0}, {u"在的"_s, u"A2"_s, 0}};
+        expectReload("import");
+    }
+
+    QList<Category> categories;
+    QMap<qint32, QList<Phrase>> saved;
+    QRandomGenerator random{7};
+};
+
+TEST_P(DamagedSessionTest, SavesKeepWholeSectionsAndReloadAsSaved)
+{
+    const auto &[session, importFirst] = GetParam();
+    put(session.file);
+    categories = LoadUserMsgList(msgFile());
+    ASSERT_EQ(categories, session.loaded);
+    for (const Category &c : std::as_const(categories))
+        saved[c.MsgMd5] = loadPhraseList(msgFile(), QString::number(c.MsgMd5));
+
+    if (importFirst) {
+        ASSERT_NO_FATAL_FAILURE(import());
+        ASSERT_NO_FATAL_FAILURE(addCategory());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(addCategory());
+        ASSERT_NO_FATAL_FAILURE(import());
+    }
+
+    categories.first().name = u"改名"_s;
+    ASSERT_TRUE(SaveList(msgFile(), categories));
+    expectReload("category list saved");
+
+    const qint32 first = categories.first().MsgMd5;
+    saved[first] = {{u"z"_s, u"新"_s, 255}};
+    ASSERT_TRUE(SaveList(msgFile(), QString::number(first), saved[first]));
+    expectReload("first category's phrases saved");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedSessionTest,
+                         testing::Combine(testing::ValuesIn(kSessions), testing::Bool()),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name)
+                                 + (std::get<1>(info.param) ? "_import_first" : "_import_later");
+                         });
 
 // Random bytes, alone and around real markers: loading must neither crash nor write.
 TEST_F(PhraseFileTest, RandomBytesNeverCrashOrWrite)

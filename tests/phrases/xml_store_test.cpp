@@ -104,8 +104,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteItemTest, testing::Values(
     Deletion{"first_after_lead_in", " " + kList12One + kList7, u"12"_s, " " + kList7},
     Deletion{"missing_section", kClassTwo + kList7, u"12"_s, kClassTwo + kList7},
     Deletion{"no_name", kClassTwo + kList7, QString(), kClassTwo + kList7},
+    // A cut-off section's lines are the removed category's: they go, up to the next tag.
     Deletion{"section_without_closing_tag", kClassTwo + "\r\n<Listbox name=\"0E39\">\r\n<Msg=",
-             u"7"_s, kClassTwo + "\r\n<Listbox name=\"0E39\">\r\n<Msg="}),
+             u"7"_s, kClassTwo + "\r\n"},
+    Deletion{"section_without_closing_tag_before_another",
+             kClassTwo + "\r\n<Listbox name=\"0E39\">\r\n<Msg=\"5D39\",Tag=\"\",TagColor=\"0939\",>\r\n" + kList12One,
+             u"7"_s, kClassTwo + kList12One}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, SectionAppendedAfterDeletingLastOneHasNoBlankLine)
@@ -230,15 +234,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteItemTest, testing::Values(
     Write{"new_file", QByteArray(), u"Class"_s, {}, u"x\r\n"_s, true, " \r\n<Class>\r\nx\r\n</Class>"},
     Write{"empty_file", "", u"Listbox"_s, u"7"_s, {}, true, " \r\n<Listbox name=\"0E39\">\r\n</Listbox>"},
     Write{"empty_tag", "keep", {}, u"7"_s, u"x\r\n"_s, false, "keep"},
-    // Blank lines are collapsed in one left-to-right pass, so three become two.
-    Write{"collapse_one_pass", " \r\n\r\n\r\n", u"Class"_s, {}, {}, true, " \r\n\r\n<Class>\r\n</Class>"},
-    Write{"collapse_every_pair", "a\r\n\r\nb\r\n\r\n\r\nc\r\n\r\n", u"Class"_s, {}, u"x\r\n\r\ny\r\n"_s, true,
-          "a\r\nb\r\n\r\nc\r\n\r\n<Class>\r\nx\r\ny\r\n</Class>"},
+    // Blank lines in the written section are collapsed in one left-to-right pass, so three
+    // become two; the rest of the file keeps its bytes, and the joint adds no blank line.
+    Write{"collapse_one_pass", " ", u"Class"_s, {}, u"\r\nx\r\n\r\n\r\ny\r\n"_s, true,
+          " \r\n<Class>\r\nx\r\n\r\ny\r\n</Class>"},
+    Write{"blank_lines_outside_are_kept", "a\r\n\r\nb\r\n\r\n\r\nc\r\n\r\n", u"Class"_s, {}, u"x\r\n\r\ny\r\n"_s,
+          true, "a\r\n\r\nb\r\n\r\n\r\nc\r\n\r\n<Class>\r\nx\r\ny\r\n</Class>"},
+    Write{"blank_line_in_another_section_is_kept", " \r\n<Class>\r\nL1\r\n\r\nL2\r\n</Class>" + kList7,
+          u"Listbox"_s, u"7"_s, u"L\r\n"_s, true,
+          " \r\n<Class>\r\nL1\r\n\r\nL2\r\n</Class>\r\n<Listbox name=\"0E39\">\r\nL\r\n</Listbox>"},
     Write{"replace_keeps_bytes_around", "\xD6\xD0\xFF\r\n<Class>\r\nold\r\n</Class>\r\n\xB0\xA1",
           u"Class"_s, {}, u"new\r\n"_s, true, "\xD6\xD0\xFF\r\n<Class>\r\nnew\r\n</Class>\r\n\xB0\xA1"},
     // A section cut off by a damaged file is replaced up to the end of the file.
     Write{"cut_off_section", kClassTwo + "\r\n<Listbox name=\"0E39\">\r\n<Msg=\"5D39\",Ta",
-          u"Listbox"_s, u"7"_s, u"L\r\n"_s, true, kClassTwo + "\r\n<Listbox name=\"0E39\">\r\nL\r\n</Listbox>"}),
+          u"Listbox"_s, u"7"_s, u"L\r\n"_s, true, kClassTwo + "\r\n<Listbox name=\"0E39\">\r\nL\r\n</Listbox>"},
+    // ...but one that another section follows ends where that one begins.
+    Write{"cut_off_section_before_another",
+          kClassTwo + "\r\n<Listbox name=\"0E39\">\r\n<Msg=\"5D39\",Tag=\"\",TagColor=\"0939\",>\r\n" + kList12One,
+          u"Listbox"_s, u"7"_s, u"L\r\n"_s, true, kClassTwo + "\r\n<Listbox name=\"0E39\">\r\nL\r\n</Listbox>" + kList12One},
+    Write{"cut_off_category_section_before_phrase_sections", " \r\n<Class>\r\nold\r\n" + kList7 + kList12One,
+          u"Class"_s, {}, u"new\r\n"_s, true, " \r\n<Class>\r\nnew\r\n</Class>" + kList7 + kList12One},
+    Write{"closing_tag_before_opening_tag", " \r\n</Class>\r\n<Class>\r\nold\r\n" + kList7, u"Class"_s, {},
+          u"new\r\n"_s, true, " \r\n</Class>\r\n<Class>\r\nnew\r\n</Class>" + kList7},
+    Write{"next_tag_without_line_break", " \r\n<Class>\r\nold<Listbox name=\"0E39\">\r\n</Listbox>", u"Class"_s,
+          {}, u"new\r\n"_s, true, " \r\n<Class>\r\nnew\r\n</Class>\r\n<Listbox name=\"0E39\">\r\n</Listbox>"},
+    Write{"stray_closing_tag_of_another_section", " \r\n<Class>\r\nold\r\n</Listbox>" + kList7, u"Class"_s, {},
+          u"new\r\n"_s, true, " \r\n<Class>\r\nnew\r\n</Class>\r\n</Listbox>" + kList7},
+    // A section appended after one the file ends in without its closing tag closes that
+    // one first, so that the cut-off one's next save cannot take it in.
+    Write{"appended_after_cut_off_section", kClassTwo + "\r\n<Listbox name=\"0E39\">\r\n<Msg=\"5D39\",Ta",
+          u"Listbox"_s, u"12"_s, u"L\r\n"_s, true,
+          kClassTwo + "\r\n<Listbox name=\"0E39\">\r\n<Msg=\"5D39\",Ta</Listbox>\r\n<Listbox name=\"08390B39\">\r\nL\r\n</Listbox>"},
+    Write{"appended_after_cut_off_section_ending_in_a_line_break", " \r\n<Class>\r\nold\r\n", u"Listbox"_s, u"7"_s,
+          u"L\r\n"_s, true, " \r\n<Class>\r\nold\r\n</Class>\r\n<Listbox name=\"0E39\">\r\nL\r\n</Listbox>"},
+    // A cut-off section and, later, the whole one a save appended: both agree on the whole one.
+    Write{"whole_occurrence_after_cut_off_one", " \r\n<Class>\r\nold\r\n" + kList7 + "\r\n<Class>\r\nnewer\r\n</Class>",
+          u"Class"_s, {}, u"x\r\n"_s, true, " \r\n<Class>\r\nold\r\n" + kList7 + "\r\n<Class>\r\nx\r\n</Class>"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
