@@ -1,0 +1,659 @@
+#include "market_server.h"
+
+#include "control.h"
+#include "shop_pages.h"
+#include "shop_query.h"
+
+#include "web/codepage.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QUrl>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace kavro::simweb {
+
+namespace {
+
+struct Session {
+    int shop = -1;
+    QString account;
+    QString tbToken;
+};
+
+struct Target {
+    QString host;
+    QString path;
+    bool absoluteForm = false;
+};
+
+constexpr QStringView kSoldItems = u"/trade/itemlist/list_sold_items.htm";
+constexpr QStringView kSignIn = u"/member/login.jhtml";
+
+QString randomToken()
+{
+    QString out;
+    for (int i = 0; i < 4; ++i)
+        out += QString::number(QRandomGenerator::global()->generate(), 36);
+    return out;
+}
+
+QString fromBytes(const std::string &bytes, bool utf8)
+{
+    const QByteArray raw = QByteArray::fromStdString(bytes);
+    return utf8 ? QString::fromUtf8(raw) : web::FromAnsi(raw);
+}
+
+Target targetOf(const httplib::Request &req)
+{
+    Target t;
+    const QString path = QString::fromUtf8(QByteArray::fromStdString(req.path));
+    if (path.startsWith(u"http://", Qt::CaseInsensitive)) {
+        // A proxy request: "GET http://host/path?query HTTP/1.1".
+        const qsizetype slash = path.indexOf(u'/', 7);
+        t.host = slash < 0 ? path.mid(7) : path.mid(7, slash - 7);
+        t.path = slash < 0 ? u"/"_s : path.mid(slash);
+        t.absoluteForm = true;
+    } else {
+        t.host = QString::fromStdString(req.get_header_value("Host"));
+        t.path = path;
+    }
+    return t;
+}
+
+QHash<QString, QString> cookiesOf(const httplib::Request &req)
+{
+    QHash<QString, QString> cookies;
+    for (auto [it, end] = req.headers.equal_range("Cookie"); it != end; ++it) {
+        const QStringList pairs = QString::fromStdString(it->second).split(u';');
+        for (const QString &pair : pairs) {
+            const qsizetype eq = pair.indexOf(u'=');
+            if (eq > 0)
+                cookies.insert(pair.left(eq).trimmed(), pair.mid(eq + 1).trimmed());
+        }
+    }
+    return cookies;
+}
+
+void sendText(httplib::Response &res, const QString &text, bool utf8, const char *type = "text/html")
+{
+    const QByteArray body = utf8 ? text.toUtf8() : web::ToAnsi(text);
+    res.set_content(body.toStdString(), std::string(type) + (utf8 ? "; charset=utf-8" : "; charset=GBK"));
+}
+
+void redirect(httplib::Response &res, const QString &to)
+{
+    res.status = 302;
+    res.set_header("Location", QUrl(to, QUrl::TolerantMode).toEncoded().toStdString());
+    res.set_content("", "text/html");
+}
+
+// A small picture per item: a colour of its own with a lighter frame and stripes.
+QByteArray picture(const QString &path)
+{
+    const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Md5);
+    const QColor colour(quint8(hash[0]) / 2 + 60, quint8(hash[1]) / 2 + 60, quint8(hash[2]) / 2 + 60);
+    QImage image(80, 80, QImage::Format_RGB32);
+    image.fill(colour.lighter(160));
+    for (int y = 6; y < 74; ++y) {
+        for (int x = 6; x < 74; ++x)
+            image.setPixelColor(x, y, ((x + y) / 10) % 2 ? colour : colour.darker(115));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+struct MarketServer::State {
+    MarketServer *owner = nullptr; // for the control addresses, which use the public API
+    SimHosts hosts;
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+
+    ShopData data;
+    QHash<QString, Session> sessions;     // shop cookie -> session
+    QHash<QString, QString> mallSessions; // mall cookie -> shop cookie
+    QHash<QString, QString> tickets;      // one-use ticket -> shop cookie
+    QHash<QString, Fault> faults;
+    QHash<QString, int> held;
+    QList<SeenRequest> seen;
+    QStringList chatUids;
+    QList<ActionRecord> actions;
+    QHash<QString, QByteArray> pictures;
+
+    void handle(const httplib::Request &req, httplib::Response &res);
+    void route(const Target &t, Role role, const httplib::Request &req, const QHash<QString, QString> &params,
+               httplib::Response &res);
+
+    // Everything below runs with the mutex held.
+    const Session *shopSession(const httplib::Request &req) const;
+    const Session *mallSession(const httplib::Request &req, const QHash<QString, QString> &params,
+                               httplib::Response &res, const Target &t);
+    QString cookieHeader(const char *name, const QString &value, const QString &domain, Role role) const;
+    QString withTicket(const QString &address, const QString &shopCookie);
+    bool knownAddress(const QString &address) const;
+    QString soldItemsAddress() const { return u"http://"_s + hosts.trade + kSoldItems; }
+    QString signInAddress(const QString &back) const
+    {
+        return u"http://"_s + hosts.login + kSignIn + u"?redirectURL="_s + QString::fromLatin1(QUrl::toPercentEncoding(back));
+    }
+    QString soldItemsPage(const Session &session, const QList<const SimOrder *> &orders, const QString &title);
+
+    void signIn(const Target &t, Role role, const httplib::Request &req, const QHash<QString, QString> &params,
+                httplib::Response &res);
+    void soldItems(const httplib::Request &req, const QHash<QString, QString> &params, httplib::Response &res);
+    void detail(const Target &t, bool mall, const httplib::Request &req, const QHash<QString, QString> &params,
+                httplib::Response &res);
+    void memoRead(const httplib::Request &req, const QHash<QString, QString> &params, httplib::Response &res);
+    void memoUpdate(const httplib::Request &req, const QHash<QString, QString> &params, httplib::Response &res);
+    void action(const Target &t, const QString &title, bool mall, const httplib::Request &req,
+                const QHash<QString, QString> &params, httplib::Response &res);
+    void onlineStatus(const QHash<QString, QString> &params, httplib::Response &res);
+    void chatLink(const QHash<QString, QString> &params, httplib::Response &res);
+};
+
+MarketServer::MarketServer()
+    : MarketServer(DefaultShopData(QDateTime::currentDateTime()))
+{
+}
+
+MarketServer::MarketServer(ShopData data, SimHosts hosts)
+    : m_state(std::make_unique<State>())
+{
+    m_state->owner = this;
+    m_state->data = std::move(data);
+    m_state->hosts = std::move(hosts);
+}
+
+MarketServer::~MarketServer()
+{
+    stop();
+}
+
+bool MarketServer::start(quint16 port)
+{
+    State &s = *m_state;
+    if (s.thread.joinable())
+        return true;
+    // Requests may be held by a test; enough workers that the others still get answers.
+    s.server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    const auto handler = [&s](const httplib::Request &req, httplib::Response &res) { s.handle(req, res); };
+    s.server.Get(".*", handler);
+    s.server.Post(".*", handler);
+    if (port == 0) {
+        s.port = s.server.bind_to_any_port("127.0.0.1");
+    } else {
+        s.port = s.server.bind_to_port("127.0.0.1", port) ? port : -1;
+    }
+    if (s.port <= 0)
+        return false;
+    {
+        std::lock_guard lock(s.mutex);
+        s.stopping = false;
+    }
+    s.thread = std::thread([&s] { s.server.listen_after_bind(); });
+    return true;
+}
+
+void MarketServer::stop()
+{
+    State &s = *m_state;
+    if (!s.thread.joinable())
+        return;
+    {
+        std::lock_guard lock(s.mutex);
+        s.stopping = true;
+    }
+    s.wake.notify_all();
+    s.server.stop();
+    s.thread.join();
+}
+
+quint16 MarketServer::port() const
+{
+    return quint16(m_state->port);
+}
+
+QString MarketServer::origin() const
+{
+    return u"http://127.0.0.1:"_s + QString::number(m_state->port);
+}
+
+const SimHosts &MarketServer::hosts() const
+{
+    return m_state->hosts;
+}
+
+void MarketServer::setFault(const QString &path, const Fault &fault)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->faults.insert(path, fault);
+}
+
+void MarketServer::clearFaults()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->faults.clear();
+    }
+    m_state->wake.notify_all();
+}
+
+void MarketServer::release(const QString &path)
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        auto it = m_state->faults.find(path);
+        if (it != m_state->faults.end())
+            it->hold = false;
+    }
+    m_state->wake.notify_all();
+}
+
+int MarketServer::heldCount(const QString &path) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->held.value(path);
+}
+
+void MarketServer::expireSessions()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->sessions.clear();
+    m_state->mallSessions.clear();
+    m_state->tickets.clear();
+}
+
+ShopData MarketServer::data() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->data;
+}
+
+void MarketServer::setData(ShopData data)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->data = std::move(data);
+}
+
+void MarketServer::setBuyerOnline(const QString &nick, bool online)
+{
+    std::lock_guard lock(m_state->mutex);
+    for (SimBuyer &b : m_state->data.buyers) {
+        if (b.nick == nick)
+            b.online = online;
+    }
+}
+
+QString MarketServer::openSession(const QString &account)
+{
+    std::lock_guard lock(m_state->mutex);
+    const ShopData &d = m_state->data;
+    for (int i = 0; i < d.shops.size(); ++i) {
+        bool match = account == d.shops[i].nick;
+        for (const auto &sub : d.shops[i].subAccounts)
+            match = match || account == d.shops[i].nick + u':' + sub.first;
+        if (match) {
+            const QString cookie = randomToken();
+            m_state->sessions.insert(cookie, Session{i, account, randomToken()});
+            return cookie;
+        }
+    }
+    return {};
+}
+
+QString MarketServer::tokenOfSession(const QString &session) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->sessions.value(session).tbToken;
+}
+
+QList<SeenRequest> MarketServer::requests() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->seen;
+}
+
+void MarketServer::clearRequests()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->seen.clear();
+}
+
+QStringList MarketServer::chatLinkUids() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->chatUids;
+}
+
+QList<ActionRecord> MarketServer::actions() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->actions;
+}
+
+// --- serving ---
+
+void MarketServer::State::handle(const httplib::Request &req, httplib::Response &res)
+{
+    const Target t = targetOf(req);
+    const Role role = hosts.roleOf(t.host);
+    // The mall's pages are UTF-8, so are the forms they send; everything else is GBK.
+    const bool utf8 = role == Role::MallTrade || (role == Role::Any && t.path.startsWith(u"/detail/"))
+        || (role == Role::Any && t.path.startsWith(u"/order/"));
+    const bool control = !t.absoluteForm && role == Role::Any && t.path.startsWith(kControlPrefix);
+    QHash<QString, QString> params;
+    for (const auto &[key, value] : req.params) {
+        const QString k = fromBytes(key, utf8 || control);
+        if (!params.contains(k)) // the first of repeated keys
+            params.insert(k, fromBytes(value, utf8 || control));
+    }
+    if (control) {
+        // Before the lock: the control addresses go through the public, locking API.
+        const ControlReply reply = HandleControl(*owner, t.path, params);
+        res.status = reply.status;
+        res.set_content(reply.text.toUtf8().toStdString(), "text/plain; charset=utf-8");
+        return;
+    }
+
+    std::unique_lock lock(mutex);
+    Fault fault = faults.value(t.path);
+    if (fault.hold) {
+        ++held[t.path];
+        wake.wait(lock, [&] { return stopping || !faults.value(t.path).hold; });
+        --held[t.path];
+    }
+    if (fault.delayMs > 0)
+        wake.wait_for(lock, std::chrono::milliseconds(fault.delayMs), [&] { return stopping; });
+
+    SeenRequest seenRequest{QString::fromStdString(req.method), t.host, t.path, params,
+                            QString::fromStdString(req.get_header_value("Referer")), t.absoluteForm,
+                            shopSession(req) != nullptr};
+    seen.append(seenRequest);
+
+    switch (fault.kind) {
+    case Fault::Drop:
+        // Headers go out, then the connection closes in the middle of the body.
+        res.set_content_provider(4096, "text/html", [](size_t, size_t, httplib::DataSink &) { return false; });
+        return;
+    case Fault::ErrorPage:
+        res.status = fault.status;
+        sendText(res, ErrorPageHtml(fault.status), false);
+        return;
+    case Fault::Empty:
+        res.set_content("", "text/html");
+        return;
+    case Fault::SignInPage:
+        // What a lost sign-in looks like when the marketplace does not just refuse.
+        sendText(res, SignInHtml(hosts, soldItemsAddress(), QString(), QString()), false);
+        return;
+    case Fault::None:
+    case Fault::Truncate:
+        break;
+    }
+    route(t, role, req, params, res);
+    if (fault.kind == Fault::Truncate && res.body.size() > size_t(qMax(0, fault.truncateTo)))
+        res.body.resize(size_t(qMax(0, fault.truncateTo)));
+}
+
+void MarketServer::State::route(const Target &t, Role role, const httplib::Request &req,
+                                const QHash<QString, QString> &params, httplib::Response &res)
+{
+    const auto serves = [role](Role r) { return role == Role::Any || role == r; };
+    const QString &p = t.path;
+    if (p == kSignIn && serves(Role::Login))
+        return signIn(t, role, req, params, res);
+    if (p == kSoldItems && serves(Role::Trade))
+        return soldItems(req, params, res);
+    if (p == u"/trade/detail/trade_item_detail.htm" && serves(Role::Trade))
+        return detail(t, false, req, params, res);
+    if (p == u"/detail/orderDetail.htm" && serves(Role::MallTrade))
+        return detail(t, true, req, params, res);
+    if (p == u"/trade/json/memo_info.htm" && serves(Role::Trade))
+        return memoRead(req, params, res);
+    if (p == u"/trade/memo/update_sell_memo.htm" && serves(Role::Trade))
+        return memoUpdate(req, params, res);
+    if (p == u"/trade/modify_price.htm" && serves(Role::Trade))
+        return action(t, u"修改价格"_s, false, req, params, res);
+    if (p == u"/trade/delay_time_out_date.htm" && serves(Role::Trade))
+        return action(t, u"延长收货时间"_s, false, req, params, res);
+    if (p == u"/trade/cancel_order.htm" && serves(Role::Trade))
+        return action(t, u"关闭交易"_s, false, req, params, res);
+    if (p == u"/order/modify_deliver_address.htm" && serves(Role::MallTrade))
+        return action(t, u"修改收货地址"_s, true, req, params, res);
+    if (p == u"/muliuserstatus.aw" && serves(Role::Status))
+        return onlineStatus(params, res);
+    if (p == u"/msg.aw" && serves(Role::ImLink))
+        return chatLink(params, res);
+    if (p == u"/go/chn/mall/zhaoshang_produce.php" && serves(Role::MallSite))
+        return sendText(res, MallSiteHtml(), false);
+    if (p.startsWith(u"/bao/uploaded/") && serves(Role::Image)) {
+        auto it = pictures.find(p);
+        if (it == pictures.end())
+            it = pictures.insert(p, picture(p));
+        res.set_content(it->toStdString(), "image/png");
+        return;
+    }
+    // Logistics, item, description, tracking, credit and chat-record pages come with the
+    // features that read them.
+    res.status = 404;
+    sendText(res, ErrorPageHtml(404), false);
+}
+
+const Session *MarketServer::State::shopSession(const httplib::Request &req) const
+{
+    const auto it = sessions.constFind(cookiesOf(req).value(QString::fromLatin1(kShopCookie)));
+    return it == sessions.constEnd() ? nullptr : &*it;
+}
+
+const Session *MarketServer::State::mallSession(const httplib::Request &req, const QHash<QString, QString> &params,
+                                                httplib::Response &res, const Target &t)
+{
+    const QHash<QString, QString> cookies = cookiesOf(req);
+    QString shopCookie = mallSessions.value(cookies.value(QString::fromLatin1(kMallCookie)));
+    if (!sessions.contains(shopCookie)) {
+        // Back from the sign-in host with a ticket: the mall's own state starts here.
+        shopCookie = tickets.take(params.value(u"ticket"_s));
+        if (!sessions.contains(shopCookie))
+            return nullptr;
+        const QString mallCookie = randomToken();
+        mallSessions.insert(mallCookie, shopCookie);
+        res.set_header("Set-Cookie",
+                       cookieHeader(kMallCookie, mallCookie, hosts.mallCookieDomain(), hosts.roleOf(t.host))
+                           .toStdString());
+    }
+    return &*sessions.constFind(shopCookie);
+}
+
+QString MarketServer::State::cookieHeader(const char *name, const QString &value, const QString &domain,
+                                          Role role) const
+{
+    QString header = QString::fromLatin1(name) + u'=' + value + u"; Path=/"_s;
+    if (role != Role::Any && !domain.isEmpty())
+        header += u"; Domain="_s + domain;
+    return header;
+}
+
+QString MarketServer::State::withTicket(const QString &address, const QString &shopCookie)
+{
+    const QUrl url(address);
+    if (hosts.roleOf(url.host()) != Role::MallTrade)
+        return address;
+    const QString ticket = randomToken();
+    tickets.insert(ticket, shopCookie);
+    return address + (address.contains(u'?') ? u"&ticket="_s : u"?ticket="_s) + ticket;
+}
+
+bool MarketServer::State::knownAddress(const QString &address) const
+{
+    const QUrl url(address);
+    return url.scheme() == u"http" && hosts.roleOf(url.host()) != Role::Any;
+}
+
+QString MarketServer::State::soldItemsPage(const Session &session, const QList<const SimOrder *> &orders,
+                                           const QString &title)
+{
+    SellerPage page;
+    page.hosts = &hosts;
+    page.account = session.account;
+    page.shop = &data.shops[session.shop];
+    page.tbToken = session.tbToken;
+    return SoldItemsHtml(page, orders, title);
+}
+
+void MarketServer::State::signIn(const Target &t, Role role, const httplib::Request &req,
+                                 const QHash<QString, QString> &params, httplib::Response &res)
+{
+    QString back = params.value(u"redirectURL"_s);
+    if (!knownAddress(back))
+        back = soldItemsAddress();
+    const QString cookie = cookiesOf(req).value(QString::fromLatin1(kShopCookie));
+    if (req.method == "GET") {
+        if (sessions.contains(cookie))
+            return redirect(res, withTicket(back, cookie));
+        return sendText(res, SignInHtml(hosts, back, QString(), QString()), false);
+    }
+    const QString account = params.value(u"TPL_username"_s);
+    const int shop = data.shopForSignIn(account, params.value(u"TPL_password"_s));
+    if (shop < 0)
+        return sendText(res, SignInHtml(hosts, back, account, u"您输入的密码和账户名不匹配"_s), false);
+    const QString session = randomToken();
+    sessions.insert(session, Session{shop, account, randomToken()});
+    res.set_header("Set-Cookie", cookieHeader(kShopCookie, session, hosts.shopCookieDomain(), role).toStdString());
+    Q_UNUSED(t);
+    redirect(res, withTicket(back, session));
+}
+
+void MarketServer::State::soldItems(const httplib::Request &req, const QHash<QString, QString> &params,
+                                    httplib::Response &res)
+{
+    const Session *session = shopSession(req);
+    if (!session) {
+        // A lost sign-in: the module starts signing in again.
+        res.set_content("", "text/html");
+        return;
+    }
+    const SoldItemsQuery query = QueryFromParams(params);
+    sendText(res, soldItemsPage(*session, FindOrders(data, session->shop, query), query.title), false);
+}
+
+void MarketServer::State::detail(const Target &t, bool mall, const httplib::Request &req,
+                                 const QHash<QString, QString> &params, httplib::Response &res)
+{
+    const Session *session = mall ? mallSession(req, params, res, t) : shopSession(req);
+    if (!session) {
+        const QString here = u"http://"_s + t.host + t.path + u"?bizOrderId="_s + params.value(u"bizOrderId"_s);
+        return redirect(res, signInAddress(here));
+    }
+    const int i = data.orderIndex(params.value(u"bizOrderId"_s));
+    if (i < 0 || data.orders[i].shop != session->shop) {
+        res.status = 404;
+        return sendText(res, ErrorPageHtml(404), mall);
+    }
+    sendText(res, OrderDetailHtml(hosts, data.orders[i], mall), mall);
+}
+
+void MarketServer::State::memoRead(const httplib::Request &req, const QHash<QString, QString> &params,
+                                   httplib::Response &res)
+{
+    const Session *session = shopSession(req);
+    const int i = data.orderIndex(params.value(u"orderid"_s));
+    if (!session || i < 0 || data.orders[i].shop != session->shop)
+        return res.set_content("", "text/html");
+    sendText(res, MemoReply(data.orders[i]), false);
+}
+
+void MarketServer::State::memoUpdate(const httplib::Request &req, const QHash<QString, QString> &params,
+                                     httplib::Response &res)
+{
+    const Session *session = shopSession(req);
+    const int i = data.orderIndex(params.value(u"biz_order_id"_s));
+    bool flagOk = false;
+    const int flag = params.value(u"flag"_s).toInt(&flagOk);
+    if (!session || i < 0 || data.orders[i].shop != session->shop || params.value(u"_tb_token_"_s) != session->tbToken
+        || !flagOk || flag < 0 || flag > 5) {
+        return sendText(res, ActionDoneHtml(u"操作失败"_s).replace(u"操作成功"_s, u"操作失败，请刷新页面后重试"_s), false);
+    }
+    data.orders[i].flag = flag;
+    data.orders[i].memo = params.value(u"memo"_s);
+    // A stored memo is answered with the sold-items page.
+    sendText(res, soldItemsPage(*session, FindOrders(data, session->shop, {}), QString()), false);
+}
+
+void MarketServer::State::action(const Target &t, const QString &title, bool mall, const httplib::Request &req,
+                                 const QHash<QString, QString> &params, httplib::Response &res)
+{
+    const Session *session = mall ? mallSession(req, params, res, t) : shopSession(req);
+    QString orderId = params.value(u"biz_order_id"_s);
+    if (orderId.isEmpty())
+        orderId = params.value(u"bizOrderId"_s);
+    if (!session) {
+        const QString here = u"http://"_s + t.host + t.path + u"?biz_order_id="_s + orderId;
+        return redirect(res, signInAddress(here));
+    }
+    const int i = data.orderIndex(orderId);
+    if (i < 0 || data.orders[i].shop != session->shop) {
+        res.status = 404;
+        return sendText(res, ErrorPageHtml(404), mall);
+    }
+    const QString method = QString::fromStdString(req.method);
+    actions.append(ActionRecord{title, orderId, method});
+    if (method == u"GET")
+        return sendText(res, ActionPageHtml(title, data.orders[i], t.path), mall);
+    SimOrder &o = data.orders[i];
+    if (title == u"修改价格" && !params.value(u"price"_s).isEmpty()) {
+        o.total = params.value(u"price"_s);
+    } else if (title == u"关闭交易") {
+        o.status = OrderStatus::Closed;
+        o.memoFlagShown = false;
+        for (SimItem &item : o.items) {
+            item.refund = RefundState::Cancelled;
+            item.cancelReason = params.value(u"reason"_s);
+        }
+    } else if (title == u"修改收货地址" && !params.value(u"address"_s).isEmpty()) {
+        o.address.address = params.value(u"address"_s);
+    }
+    sendText(res, ActionDoneHtml(title), mall);
+}
+
+void MarketServer::State::onlineStatus(const QHash<QString, QString> &params, httplib::Response &res)
+{
+    QList<bool> online;
+    const QString uids = params.value(u"uids"_s);
+    if (!uids.isEmpty()) {
+        for (const QString &nick : uids.split(u';'))
+            online.append(data.buyerOnline(nick));
+    }
+    QString callback = params.value(u"callback"_s);
+    if (callback.isEmpty())
+        callback = u"callback"_s;
+    sendText(res, OnlineStatusReply(callback, online), false, "text/javascript");
+}
+
+void MarketServer::State::chatLink(const QHash<QString, QString> &params, httplib::Response &res)
+{
+    const QString uid = params.value(u"uid"_s);
+    chatUids.append(uid);
+    sendText(res, ChatLinkHtml(uid), false);
+}
+
+} // namespace kavro::simweb

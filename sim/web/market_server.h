@@ -1,0 +1,109 @@
+#pragma once
+// The substitute marketplace: one HTTP server on 127.0.0.1 and a free port, on a thread of
+// its own, serving the sign-in, sold-items, detail, memo, action, online-status, chat-link
+// and picture addresses from a data set. It answers by the request's host name (see
+// SimHosts; unknown names and 127.0.0.1 get every address) and also works as an HTTP proxy
+// for those names (absolute-form request targets), which is how Qt Network and Qt
+// WebEngine reach it through an application-wide proxy. Tests steer it per path: delay,
+// hold until released, drop the connection, cut the body short, answer an error page,
+// nothing, or the sign-in page in place of the page asked for.
+#include "shop_data.h"
+#include "sim_hosts.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace kavro::simweb {
+
+// Cookie names of the signed-in state: the marketplace's (set by the sign-in host for its
+// domain) and the mall's (set by the mall trade host).
+inline constexpr char kShopCookie[] = "kvsim_session";
+inline constexpr char kMallCookie[] = "kvsim_mall";
+
+struct Fault {
+    enum Kind { None, Drop, Truncate, ErrorPage, Empty, SignInPage };
+    Kind kind = None;
+    int delayMs = 0;     // answer only after this long
+    bool hold = false;   // answer only after release(path)
+    int truncateTo = 0;  // Truncate: bytes of the body kept
+    int status = 500;    // ErrorPage
+
+    static Fault delayed(int ms) { return Fault{None, ms, false, 0, 500}; }
+    static Fault held() { return Fault{None, 0, true, 0, 500}; }
+    static Fault dropped() { return Fault{Drop, 0, false, 0, 500}; }
+    static Fault truncated(int bytes) { return Fault{Truncate, 0, false, bytes, 500}; }
+    static Fault errorPage(int status = 500) { return Fault{ErrorPage, 0, false, 0, status}; }
+    static Fault empty() { return Fault{Empty, 0, false, 0, 500}; }
+    static Fault signInPage() { return Fault{SignInPage, 0, false, 0, 500}; }
+};
+
+struct SeenRequest {
+    QString method;
+    QString host; // the target's host (proxy form) or the Host header
+    QString path;
+    QHash<QString, QString> params; // query and form, decoded from the page's code page
+    QString referer;
+    bool absoluteForm = false; // came as a proxy request
+    bool signedIn = false;     // carried a valid marketplace session
+};
+
+struct ActionRecord {
+    QString title; // "修改价格", "延长收货时间", "关闭交易", "修改收货地址"
+    QString orderId;
+    QString method; // GET: the page was opened; POST: the form was sent
+};
+
+class MarketServer
+{
+public:
+    MarketServer(); // DefaultShopData of now, standard hosts
+    explicit MarketServer(ShopData data, SimHosts hosts = SimHosts::standard());
+    ~MarketServer();
+    MarketServer(const MarketServer &) = delete;
+    MarketServer &operator=(const MarketServer &) = delete;
+
+    // Listens on 127.0.0.1 at the port (0: a free one), on its own thread; false when that
+    // fails.
+    bool start(quint16 port = 0);
+    void stop();
+    quint16 port() const;
+    QString origin() const; // "http://127.0.0.1:<port>"
+    const SimHosts &hosts() const;
+
+    // --- steering, by path (without the query) ---
+    void setFault(const QString &path, const Fault &fault);
+    void clearFaults();
+    // Lets every request held on the path answer, and holds no more.
+    void release(const QString &path);
+    int heldCount(const QString &path) const;
+    // Every session and mall ticket ends: the next sold-items fetch comes back empty.
+    void expireSessions();
+
+    // --- data ---
+    ShopData data() const;
+    void setData(ShopData data);
+    void setBuyerOnline(const QString &nick, bool online);
+    // Opens a session for the account without the sign-in page (tests of plain HTTP):
+    // the cookie value of kShopCookie, empty when the account is unknown.
+    QString openSession(const QString &account);
+    // The form token of that session's sold-items pages.
+    QString tokenOfSession(const QString &session) const;
+
+    // --- what was asked ---
+    QList<SeenRequest> requests() const;
+    void clearRequests();
+    // The buyers whose chat link was opened (the "uid" of each chat-link request), in order.
+    QStringList chatLinkUids() const;
+    QList<ActionRecord> actions() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace kavro::simweb
