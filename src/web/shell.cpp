@@ -26,15 +26,30 @@ bool hasScheme(const QString &text)
     return scheme.match(text).hasMatch();
 }
 
+// What a seller opens to read or look at: pages, text and pictures. Everything else a
+// shell could start (programs, scripts, shortcuts, installers, files of no type) is
+// refused, whatever a page or a setting names.
+bool isDocument(const QFileInfo &info)
+{
+    // pages; text; pictures
+    static const QStringList kDocumentTypes =
+        QStringLiteral("htm html xhtml txt log xml csv png jpg jpeg gif bmp ico").split(u' ');
+    return kDocumentTypes.contains(info.suffix(), Qt::CaseInsensitive);
+}
+
 QUrl existingFile(const QString &path)
 {
     // A network share (\\server\share, //server/share) is not a local file.
     if (path.isEmpty() || path.startsWith(u"\\\\") || path.startsWith(u"//"))
         return {};
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.isFile())
         return {};
-    return QUrl::fromLocalFile(info.absoluteFilePath());
+    // A link is judged by its own name and by what it leads to; the target is opened.
+    const QFileInfo target(info.canonicalFilePath());
+    if (!isDocument(info) || !isDocument(target))
+        return {};
+    return QUrl::fromLocalFile(target.absoluteFilePath());
 }
 
 QUrl acceptedUrl(const QString &text)
