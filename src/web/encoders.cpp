@@ -2,10 +2,10 @@
 
 #include "hex.h"
 
+#include "ansi_char.h"
 #include "codepage.h"
 
 #include <QByteArrayView>
-#include <QList>
 #include <QStringView>
 
 namespace kavro::web {
@@ -23,48 +23,15 @@ void appendPercent(QString &out, QByteArrayView bytes)
     }
 }
 
-// Length of the character (one code point; a surrogate pair counts as one) at i.
-qsizetype charLength(QStringView text, qsizetype i)
-{
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-        return 2;
-    return 1;
-}
-
-// Calls f(character, its code-page bytes) for every character of the text. The text is
-// converted once; GBK bytes are one byte, or a lead byte 81..FE and a trail byte, so the
-// bytes can be walked beside the characters.
+// Calls f(character, its code-page bytes) for every character of the text; a surrogate
+// pair is one character, as the conversion takes it.
 template <class F>
 void forEachAnsiChar(const QString &text, F &&f)
 {
-    const QByteArray bytes = ToAnsi(text);
-    struct Step {
-        qsizetype i, n, j, width;
-    };
-    QList<Step> steps;
-    steps.reserve(text.size());
-    qsizetype j = 0;
-    for (qsizetype i = 0; i < text.size() && j < bytes.size();) {
-        const qsizetype n = charLength(text, i);
-        const auto b = static_cast<unsigned char>(bytes[j]);
-        const qsizetype width = (b >= 0x81 && b <= 0xFE) ? 2 : 1;
-        steps.append({i, n, j, width});
-        i += n;
-        j += width;
-    }
-    const bool inStep = j == bytes.size() && (steps.isEmpty() ? text.isEmpty()
-                                                               : steps.last().i + steps.last().n == text.size());
-    if (inStep) {
-        for (const Step &s : std::as_const(steps))
-            f(QStringView(text).mid(s.i, s.n), QByteArrayView(bytes.constData() + s.j, s.width));
-        return;
-    }
-    // The converter did not give one group of bytes per character: convert one by one.
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = charLength(text, i);
-        const QByteArray one = ToAnsi(text.mid(i, n));
-        f(QStringView(text).mid(i, n), QByteArrayView(one));
-        i += n;
+        const detail::AnsiChar c = detail::ansiCharAt(text, i);
+        f(QStringView(text).mid(i, c.units), QByteArrayView(c.bytes, c.size));
+        i += c.units;
     }
 }
 
