@@ -1,0 +1,85 @@
+#pragma once
+// GetOrderList as a sequence without windows: fetch the sold-items page, show its
+// orders, ask which buyers are online, then load each order's detail page one after the
+// other. Every fetch lets window events run, so a new list (any button, the search, a
+// re-authorisation) can start while one is still loading: starting it ends the one before,
+// whose pending replies then change nothing, and whose remaining detail loads never start.
+#include "orders/order_records.h"
+#include "orders/seller_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace kavro::orders {
+
+// A GET with the shared cookie jar; host and referer both empty send no extra headers.
+// Empty text on time-out or refusal. The product passes web::HttpGet.
+using PageFetch = std::function<QCoro::Task<QString>(QString address, QString host, QString referer)>;
+
+// What the list shows; called only for the list that is current.
+class OrderListSink
+{
+public:
+    virtual ~OrderListSink();
+    // All order views removed, list at the top, scroll bar hidden, loading text shown.
+    virtual void listCleared() = 0;
+    // The sold-items reply is in: the loading text goes.
+    virtual void loadingEnded() = 0;
+    // "没有符合条件的宝贝，请尝试其他搜索条件。" where the loading text was.
+    virtual void noMatch() = 0;
+    // The page had no list section: the "无内容" message.
+    virtual void noContent() = 0;
+    // The sold-items page came back empty (or there was no address): sign in again.
+    virtual void reAuthorise() = 0;
+    // The orders of the page, in page order, without online state or details yet.
+    virtual void ordersShown(const QList<Order> &orders) = 0;
+    // The online states are in (orders the reply names have Zaixian set).
+    virtual void onlineStatusShown(const QList<Order> &orders) = 0;
+    // Order index's detail page is applied.
+    virtual void detailLoaded(int index, const Order &order) = 0;
+};
+
+class OrderListFlow
+{
+public:
+    // state: the module's seller state (TbToken is written here; ShopType picks the detail
+    // address). Both state and sink must outlive every call of GetOrderList that has not
+    // been ended (end() or destruction ends it).
+    OrderListFlow(SellerState &state, OrderListSink &sink, PageFetch fetch);
+    ~OrderListFlow();
+    OrderListFlow(const OrderListFlow &) = delete;
+    OrderListFlow &operator=(const OrderListFlow &) = delete;
+
+    // Ends the list before, then lists address. Completes when this list is fully loaded
+    // or has been ended.
+    QCoro::Task<> GetOrderList(QString address);
+    // Ends the current list: no later reply of it reaches the sink.
+    void end();
+
+    // The current list's orders (details applied as they came).
+    const QList<Order> &orders() const { return m_orders; }
+    // Lists started so far; each new list gets the next number.
+    int listNumber() const { return m_listNumber; }
+    // True while the current list still waits for a reply.
+    bool loading() const { return m_run && !m_run->ended && m_run->waiting; }
+
+private:
+    struct Run {
+        bool ended = false;
+        bool waiting = false;
+    };
+    QCoro::Task<QString> fetch(const std::shared_ptr<Run> &run, QString address, QString host, QString referer);
+
+    SellerState &m_state;
+    OrderListSink &m_sink;
+    PageFetch m_fetch;
+    QList<Order> m_orders;
+    std::shared_ptr<Run> m_run;
+    int m_listNumber = 0;
+};
+
+} // namespace kavro::orders
