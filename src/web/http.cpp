@@ -1,8 +1,10 @@
 #include "http.h"
 
 #include "body_decode.h"
+#include "http_redirect.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -79,25 +81,39 @@ QUrl requestUrl(const QString &address)
     return QUrl(text, QUrl::TolerantMode);
 }
 
-QNetworkRequest getRequest(const QString &address, const QString &host, const QString &referer)
+// The first hop of a GET.
+HttpHop getHop(const QString &address, const QString &host, const QString &referer)
 {
-    QNetworkRequest request(requestUrl(address));
+    HttpHop hop{"GET", requestUrl(address), {}, {}};
     if (!host.isEmpty() && !referer.isEmpty()) {
         // Setting Host, Connection and User-Agent ourselves keeps Qt from adding its own.
-        request.setRawHeader("Host", host.toUtf8());
-        request.setRawHeader("Connection", "keep-alive");
-        request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-        request.setRawHeader("User-Agent",
-                             "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.17 (KHTML, like Gecko) "
-                             "Chrome/24.0.1312.57 Safari/537.17");
-        request.setRawHeader("Referer", referer.toUtf8());
+        hop.headers = {
+            {"Host", host.toUtf8()},
+            {"Connection", "keep-alive"},
+            {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
+            {"User-Agent", "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.17 (KHTML, like Gecko) "
+                           "Chrome/24.0.1312.57 Safari/537.17"},
+            {"Referer", referer.toUtf8()},
+        };
     }
-    return request;
+    return hop;
+}
+
+QNetworkReply *send(QNetworkAccessManager *manager, const HttpHop &hop)
+{
+    QNetworkRequest request(hop.url);
+    // Qt would copy our raw headers (Host, Referer) to wherever the redirect leads.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (const auto &[name, value] : hop.headers)
+        request.setRawHeader(name, value);
+    if (hop.method == "POST")
+        return manager->post(request, hop.body);
+    return manager->get(request);
 }
 
 // Waits for the reply, at most ms. On time-out the reply is aborted (its connection
 // closed) and false is returned.
-QCoro::Task<bool> finishedWithin(QNetworkReply *reply, int ms)
+QCoro::Task<bool> finishedWithin(QNetworkReply *reply, qint64 ms)
 {
     if (reply->isFinished())
         co_return true;
@@ -109,36 +125,44 @@ QCoro::Task<bool> finishedWithin(QNetworkReply *reply, int ms)
         timedOut = true;
         reply->abort();
     });
-    timer->start(qMax(ms, 0));
+    timer->start(std::chrono::milliseconds(qMax<qint64>(ms, 0)));
     co_await reply;
     timer->stop();
     co_return !timedOut;
 }
 
-// A reply's decoded body, or the mark that it did not come in time.
+// The decoded body of the last hop, or the mark that it did not come in time.
 struct Outcome {
     bool timedOut = false;
     QString text;
 };
 
-QCoro::Task<Outcome> fetch(QNetworkReply *reply, int timeoutMs)
+// Sends the hop and follows redirects, all within one time-out counted from the start.
+// A redirect that cannot be followed, or one too many, gives empty text, as a failed
+// connection does.
+QCoro::Task<Outcome> exchange(QNetworkAccessManager *manager, HttpHop hop, int timeoutMs)
 {
-    const bool finished = co_await finishedWithin(reply, timeoutMs);
-    Outcome outcome;
-    if (!finished) {
-        outcome.timedOut = true;
-    } else {
-        outcome.text = DecodeBody(reply->readAll());
+    const QDeadlineTimer deadline(qMax(timeoutMs, 0));
+    for (int redirects = 0;; ++redirects) {
+        QNetworkReply *reply = send(manager, hop);
+        const bool finished = co_await finishedWithin(reply, deadline.remainingTime());
+        reply->deleteLater();
+        if (!finished)
+            co_return Outcome{true, {}};
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const Redirect redirect = NextHop(hop, status, reply->rawHeader("Location"));
+        if (redirect.kind == RedirectKind::None)
+            co_return Outcome{false, DecodeBody(reply->readAll())};
+        if (redirect.kind == RedirectKind::Unusable || redirects == kMaxRedirects)
+            co_return Outcome{};
+        hop = redirect.next;
     }
-    reply->deleteLater();
-    co_return outcome;
 }
 
 QCoro::Task<QString> get(QNetworkAccessManager *manager, QString address, QString host, QString referer,
                          int timeoutMs)
 {
-    QNetworkReply *reply = manager->get(getRequest(address, host, referer));
-    const Outcome outcome = co_await fetch(reply, timeoutMs);
+    const Outcome outcome = co_await exchange(manager, getHop(address, host, referer), timeoutMs);
     co_return outcome.timedOut ? QString() : outcome.text;
 }
 
@@ -169,14 +193,14 @@ QCoro::Task<QString> HttpGetWinHttp(QString address, QString host, QString refer
 
 QCoro::Task<QString> PostForm(QString address, QString body)
 {
-    QNetworkRequest request(requestUrl(address));
     // The body goes out as UTF-8; the encoders leave it ASCII, where the byte count is
     // also the character count. Counting bytes keeps any other body whole.
-    const QByteArray bytes = body.toUtf8();
-    request.setRawHeader("Content-Length", QByteArray::number(bytes.size()));
-    request.setRawHeader("CONTENT-TYPE", "application/x-www-form-urlencoded");
-    QNetworkReply *reply = sharedManager()->post(request, bytes);
-    const Outcome outcome = co_await fetch(reply, HttpTimeouts::postMs);
+    HttpHop hop{"POST", requestUrl(address), {}, body.toUtf8()};
+    hop.headers = {
+        {"Content-Length", QByteArray::number(hop.body.size())},
+        {"CONTENT-TYPE", "application/x-www-form-urlencoded"},
+    };
+    const Outcome outcome = co_await exchange(sharedManager(), std::move(hop), HttpTimeouts::postMs);
     if (outcome.timedOut)
         co_return postTimeoutText();
     if (outcome.text.contains(u"Service Unavailable"))

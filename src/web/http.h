@@ -32,6 +32,12 @@ KAVRO_WEB_EXPORT QNetworkCookieJar *cookieJar();
 
 // The fixed browser-like headers (Host, Connection, Accept, User-Agent, Referer, in this
 // order) are sent only when host and referer are both given.
+//
+// Redirects are followed here, not by Qt, up to kMaxRedirects, all within the one
+// time-out. On the same scheme, host and port the headers follow unchanged; to another
+// host, Host names the new address and Referer is dropped (http_redirect.h). Cookies of
+// the jar apply to every hop. A redirect that cannot be followed (no target, another
+// scheme, https to http) or one too many gives empty text, like a failed connection.
 
 // Shares the cookie jar. Empty text on time-out.
 KAVRO_WEB_EXPORT QCoro::Task<QString> HttpGet(QString address, QString host = {}, QString referer = {});

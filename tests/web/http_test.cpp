@@ -1,4 +1,5 @@
 #include "web/http.h"
+#include "web/http_redirect.h"
 
 #include "support/http/run_task.h"
 #include "support/http/test_server.h"
@@ -19,6 +20,7 @@ using kavro::test::Reply;
 using kavro::test::RecordedRequest;
 using kavro::test::runTask;
 using kavro::test::TestServer;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -224,6 +226,189 @@ INSTANTIATE_TEST_SUITE_P(Http, AllHelpers,
                          testing::Values(Helper::Get, Helper::GetServer, Helper::GetWinHttp, Helper::Post),
                          helperName);
 
+// --- redirects, followed here with the headers of each hop's own address ---
+
+// A second server on another loopback address: another host for the redirects.
+class RedirectFixture : public HttpFixture
+{
+protected:
+    void startBoth()
+    {
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(other.start(QHostAddress(QStringLiteral("127.0.0.2"))));
+    }
+    static Reply moved(const QString &to, int status = 302)
+    {
+        return Reply(status, "moved", {{"Location", to.toUtf8()}});
+    }
+    // A redirect chain /h0 -> /h1 -> ... -> /h<redirects>, which answers "end".
+    void chain(int redirects)
+    {
+        for (int i = 0; i < redirects; ++i)
+            server.setReply("/h" + QByteArray::number(i), moved(u"/h"_s + QString::number(i + 1)));
+        server.setReply("/h" + QByteArray::number(redirects), Reply(200, "end"));
+    }
+    int requestsFor(const QByteArray &path) const
+    {
+        const QList<RecordedRequest> all = server.requests();
+        return int(std::count_if(all.cbegin(), all.cend(), [&](const RecordedRequest &r) { return r.path == path; }));
+    }
+
+    TestServer other;
+};
+
+class GetRedirects : public RedirectFixture, public testing::TestWithParam<Helper>
+{
+protected:
+    void SetUp() override { startBoth(); }
+};
+
+class AllRedirects : public GetRedirects {};
+
+TEST_P(GetRedirects, ToAnotherHostHostIsItsOwnAndRefererIsDropped)
+{
+    // The marketplace page sends a signed-out seller to the sign-in host, which sends
+    // them back.
+    server.setReply("/list", moved(other.url(u"/signin?r=1"_s)));
+    other.setReply("/signin", moved(server.url(u"/back"_s)));
+    server.setReply("/back", Reply(200, "back"));
+    const QString referer = u"http://trade.example/trade/itemlist.htm"_s;
+    EXPECT_EQ(runTask(callGet(GetParam(), server.url(u"/list"_s), u"trade.example"_s, referer)), u"back");
+
+    ASSERT_EQ(server.requests().size(), 2);
+    ASSERT_EQ(other.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].header("Host"), "trade.example");
+    EXPECT_EQ(server.requests()[0].header("Referer"), referer.toUtf8());
+
+    const kavro::test::HeaderList signin = {
+        {"Host", other.hostHeader()},
+        {"Connection", "keep-alive"},
+        {"Accept", kAccept},
+        {"User-Agent", kUserAgent},
+    };
+    const RecordedRequest atOther = other.lastRequest();
+    EXPECT_EQ(atOther.query, "r=1");
+    EXPECT_EQ(atOther.headers.mid(0, 4), signin);
+    EXPECT_EQ(atOther.headerCount("Host"), 1);
+    EXPECT_EQ(atOther.headerCount("Referer"), 0);
+
+    // Back on the first server, it is another host than the one that redirected.
+    const RecordedRequest back = server.lastRequest();
+    EXPECT_EQ(back.path, "/back");
+    EXPECT_EQ(back.header("Host"), server.hostHeader());
+    EXPECT_EQ(back.headerCount("Host"), 1);
+    EXPECT_EQ(back.headerCount("Referer"), 0);
+    EXPECT_EQ(back.header("User-Agent"), kUserAgent);
+}
+
+TEST_P(GetRedirects, OnTheSameHostAllFiveHeadersFollowUnchanged)
+{
+    server.setReply("/from", moved(u"to?x=1"_s));      // relative to the current address
+    server.setReply("/to", Reply(200, "here"));
+    const QString referer = u"http://trade.example/trade/itemlist.htm"_s;
+    EXPECT_EQ(runTask(callGet(GetParam(), server.url(u"/from"_s), u"trade.example"_s, referer)), u"here");
+    ASSERT_EQ(server.requests().size(), 2);
+    const RecordedRequest first = server.requests()[0];
+    const RecordedRequest second = server.requests()[1];
+    EXPECT_EQ(second.path, "/to");
+    EXPECT_EQ(second.query, "x=1");
+    ASSERT_GE(second.headers.size(), 5);
+    EXPECT_EQ(second.headers.mid(0, 5), first.headers.mid(0, 5));
+    EXPECT_EQ(second.header("Host"), "trade.example");
+    EXPECT_EQ(second.header("Referer"), referer.toUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(Http, GetRedirects,
+                         testing::Values(Helper::Get, Helper::GetServer, Helper::GetWinHttp), helperName);
+
+TEST_P(AllRedirects, TheHopLimitEndsAChainAndALoop)
+{
+    chain(kMaxRedirects);
+    EXPECT_EQ(runTask(callGet(GetParam(), server.url(u"/h0"_s))), u"end");
+
+    // One hop more than the limit: the last address is never asked.
+    server.setReply("/h" + QByteArray::number(kMaxRedirects), moved(u"/too-far"_s));
+    server.setReply("/too-far", Reply(200, "too far"));
+    EXPECT_EQ(runTask(callGet(GetParam(), server.url(u"/h0"_s))), QString());
+    EXPECT_EQ(requestsFor("/too-far"), 0);
+
+    server.setReply("/loop", moved(u"/loop"_s));
+    EXPECT_EQ(runTask(callGet(GetParam(), server.url(u"/loop"_s))), QString());
+    EXPECT_EQ(requestsFor("/loop"), kMaxRedirects + 1);
+}
+
+TEST_P(AllRedirects, OneTimeOutCoversTheWholeChain)
+{
+    // Each hop alone is well within the time-out, both together are not.
+    HttpTimeouts::getMs = HttpTimeouts::postMs = HttpTimeouts::winHttpMs = 300;
+    server.setReply("/first", moved(u"/second"_s).after(200));
+    server.setReply("/second", Reply(200, "too late").after(200));
+    EXPECT_EQ(runTask(callGet(GetParam(), server.url(u"/first"_s))),
+              GetParam() == Helper::Post ? postTimeoutText() : QString());
+}
+
+TEST_P(AllRedirects, ARedirectThatCannotBeFollowedGivesEmptyText)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString refused = u"http://127.0.0.1:"_s + QString::number(probe.serverPort()) + u"/x";
+    probe.close();
+    const struct {
+        const char *what;
+        Reply reply;
+    } cases[] = {
+        {"no target", Reply(302, "moved")},
+        {"another scheme", moved(u"ftp://127.0.0.1/x"_s)},
+        {"a script", moved(u"javascript:alert(1)"_s)},
+        {"nobody there", moved(refused)},
+    };
+    for (const auto &c : cases) {
+        server.setReply("/p", c.reply);
+        EXPECT_EQ(runTask(callGet(GetParam(), server.url(u"/p"_s))), QString()) << c.what;
+    }
+    // A 3xx that is no redirect is an answer like any other.
+    server.setReply("/p", Reply(300, "choices", {{"Location", "/x"}}));
+    EXPECT_EQ(runTask(callGet(GetParam(), server.url(u"/p"_s))), u"choices");
+}
+
+INSTANTIATE_TEST_SUITE_P(Http, AllRedirects,
+                         testing::Values(Helper::Get, Helper::GetServer, Helper::GetWinHttp, Helper::Post),
+                         helperName);
+
+class PostRedirects : public RedirectFixture, public testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override { startBoth(); }
+};
+
+// 301, 302 and 303 go on as a GET without the form (as browsers do); 307 and 308
+// repeat the POST with its body and headers, to another host too.
+TEST_P(PostRedirects, PostFormFollowsAsBrowsersDo)
+{
+    const int status = GetParam();
+    server.setReply("/2/List.asp", moved(other.url(u"/2/Done.asp"_s), status));
+    other.setDefaultReply(Reply(200, "done"));
+    const QString body = u"User=%C4%E3&Mod=Backup"_s;
+    EXPECT_EQ(runTask(PostForm(server.url(u"/2/List.asp"_s), body)), u"done");
+    ASSERT_EQ(other.requests().size(), 1);
+    const RecordedRequest r = other.lastRequest();
+    EXPECT_EQ(r.path, "/2/Done.asp");
+    EXPECT_EQ(r.header("Host"), other.hostHeader());
+    if (status == 307 || status == 308) {
+        EXPECT_EQ(r.method, "POST");
+        EXPECT_EQ(r.body, body.toUtf8());
+        EXPECT_EQ(r.header("Content-Length"), QByteArray::number(body.size()));
+        EXPECT_EQ(r.header("Content-Type"), "application/x-www-form-urlencoded");
+    } else {
+        EXPECT_EQ(r.method, "GET");
+        EXPECT_TRUE(r.body.isEmpty());
+        EXPECT_EQ(r.headerCount("Content-Length"), 0);
+        EXPECT_EQ(r.headerCount("Content-Type"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Http, PostRedirects, testing::Values(301, 302, 303, 307, 308));
+
 // --- PostForm ---
 
 TEST_F(HttpTest, PostFormSendsTheBodyWithItsLengthAndFormType)
@@ -324,6 +509,46 @@ TEST_F(CookieTest, HttpGetKeepsCookiesItIsGiven)
     runTask(HttpGet(server.url(QStringLiteral("/set"))));
     runTask(HttpGet(server.url(QStringLiteral("/next"))));
     EXPECT_TRUE(server.lastRequest().header("Cookie").contains("kavro_new=2"));
+}
+
+// Each hop takes the jar's cookies for its own address, and keeps what a redirect sets.
+class CookieRedirectTest : public RedirectFixture, public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        startBoth();
+        cookieJar()->setCookiesFromUrl({QNetworkCookie("kavro_sid", "first")}, QUrl(server.origin()));
+        cookieJar()->setCookiesFromUrl({QNetworkCookie("kavro_sid", "second")}, QUrl(other.origin()));
+    }
+    void TearDown() override
+    {
+        for (const QString &origin : {server.origin(), other.origin()}) {
+            for (const QNetworkCookie &c : cookieJar()->cookiesForUrl(QUrl(origin)))
+                cookieJar()->deleteCookie(c);
+        }
+    }
+};
+
+TEST_F(CookieRedirectTest, EveryHopSendsTheCookiesOfItsOwnHost)
+{
+    server.setReply("/start", Reply(302, "moved", {{"Location", other.url(u"/signin"_s).toUtf8()},
+                                                   {"Set-Cookie", "kavro_fresh=1; Path=/"}}));
+    other.setReply("/signin", moved(server.url(u"/back"_s), 307));
+    server.setReply("/back", Reply(200, "back"));
+    for (int call = 0; call < 2; ++call) {
+        const QString result = call == 0 ? runTask(HttpGet(server.url(u"/start"_s)))
+                                         : runTask(PostForm(server.url(u"/start"_s), u"a=1"_s));
+        EXPECT_EQ(result, u"back") << call;
+        EXPECT_EQ(other.lastRequest().header("Cookie"), "kavro_sid=second") << call;
+        const QByteArray back = server.lastRequest().header("Cookie");
+        EXPECT_TRUE(back.contains("kavro_sid=first")) << back.constData();
+        EXPECT_TRUE(back.contains("kavro_fresh=1")) << back.constData();
+    }
+    // The cookie-less helpers send none on any hop.
+    runTask(HttpGetServer(server.url(u"/start"_s)));
+    EXPECT_EQ(other.lastRequest().headerCount("Cookie"), 0);
+    EXPECT_EQ(server.lastRequest().headerCount("Cookie"), 0);
 }
 
 } // namespace

@@ -12,7 +12,11 @@ QByteArray reasonPhrase(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
@@ -89,9 +93,9 @@ TestServer::~TestServer()
     }
 }
 
-bool TestServer::start()
+bool TestServer::start(const QHostAddress &address)
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    return m_server.listen(address, 0);
 }
 
 quint16 TestServer::port() const
@@ -101,7 +105,7 @@ quint16 TestServer::port() const
 
 QString TestServer::origin() const
 {
-    return QStringLiteral("http://127.0.0.1:") + QString::number(port());
+    return QStringLiteral("http://") + QString::fromLatin1(hostHeader());
 }
 
 QString TestServer::url(const QString &pathAndQuery) const
@@ -111,7 +115,7 @@ QString TestServer::url(const QString &pathAndQuery) const
 
 QByteArray TestServer::hostHeader() const
 {
-    return "127.0.0.1:" + QByteArray::number(port());
+    return m_server.serverAddress().toString().toLatin1() + ':' + QByteArray::number(port());
 }
 
 void TestServer::setReply(const QByteArray &path, const Reply &reply)

@@ -4,6 +4,7 @@
 // bytes, any status, after a delay, or never. One request per connection.
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -64,14 +65,16 @@ public:
     explicit TestServer(QObject *parent = nullptr);
     ~TestServer() override;
 
-    // Listens on 127.0.0.1 at a free port; false when that fails.
-    bool start();
+    // Listens on an IPv4 address (127.0.0.1 unless told otherwise; any 127.x.y.z is
+    // loopback on Linux, so two servers can be two hosts) at a free port; false when
+    // that fails.
+    bool start(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost));
     quint16 port() const;
-    // "http://127.0.0.1:<port>"
+    // "http://<address>:<port>"
     QString origin() const;
     // origin() + pathAndQuery
     QString url(const QString &pathAndQuery) const;
-    // "127.0.0.1:<port>", as a Host header carries it
+    // "<address>:<port>", as a Host header carries it
     QByteArray hostHeader() const;
 
     // How to answer a path (without the query); other paths get the default reply.
