@@ -1,5 +1,7 @@
 #include "account_folder.h"
 
+#include "file_bytes.h"
+
 #include <QDir>
 
 using namespace Qt::StringLiterals;
@@ -51,7 +53,9 @@ QString makeAccountFolder(const QString &programFolder, const QString &accountNa
     const QDir program(programFolder);
     const QString folderName = accountFolderName(accountName);
     program.mkpath(folderName);
-    return program.filePath(folderName);
+    const QString folder = program.filePath(folderName);
+    removeLeftoverTemporaries(folder);
+    return folder;
 }
 
 } // namespace kavro::files

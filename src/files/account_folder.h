@@ -17,8 +17,9 @@ namespace kavro::files {
 KAVRO_FILES_EXPORT QString accountFolderName(const QString &accountName);
 
 // programFolder + "/" + the folder form of the account; the folder is created when it
-// is missing. A folder that cannot be created is not reported here: the data files in
-// it then simply fail to read and write.
+// is missing, and the temporary files a crash left in it are removed
+// (removeLeftoverTemporaries). A folder that cannot be created is not reported here: the
+// data files in it then simply fail to read and write.
 KAVRO_FILES_EXPORT QString makeAccountFolder(const QString &programFolder, const QString &accountName);
 
 } // namespace kavro::files

@@ -1,7 +1,7 @@
 #pragma once
-// Data files are read whole and replaced whole. A replacement goes through a temporary
-// file that is renamed over the old one, so a crash or a full disk leaves the old file
-// intact instead of a truncated one.
+// Data files are read whole and replaced whole. A replacement writes a temporary file
+// beside the old one and renames it over the old one, so a crash or a full disk leaves
+// the old file intact instead of a truncated one.
 #include "files_export.h"
 
 #include <QByteArray>
@@ -18,5 +18,28 @@ KAVRO_FILES_EXPORT QByteArray ReadFileBytes(const QString &path, bool *ok = null
 // Replaces the file so that it holds exactly the given bytes. Returns false, and leaves
 // any old file untouched, when the new content could not be written completely.
 KAVRO_FILES_EXPORT bool WriteFileBytes(const QByteArray &bytes, const QString &path);
+
+// The temporary file of a replacement is named after the file it replaces, this marker
+// and six letters or digits: "Msg.xml.kavro-tmp-Ab3dE9". Nothing else carries the marker,
+// so what a crash leaves behind can be told from any file a person named.
+inline constexpr char16_t kTemporaryMarker[] = u".kavro-tmp-";
+// A temporary file younger than this may belong to a replacement still running (in
+// another process); older ones are leftovers.
+inline constexpr int kLeftoverAgeSecs = 60;
+
+// Removes from the folder the temporary files that replacements left behind: files
+// named as above and last written at least kLeftoverAgeSecs ago. Nothing else in the
+// folder is touched. Returns how many were removed.
+KAVRO_FILES_EXPORT int removeLeftoverTemporaries(const QString &folder);
+
+// Test seam (tests run as root, where a read-only file or folder does not stop a write).
+enum class ReplaceFailure {
+    Fail,             // as a full disk: the temporary file is removed again
+    StopBeforeRename, // as a crash between writing and renaming: it stays behind
+};
+// The replacement after the next `skip` ones fails as told; the old file stays as it was
+// and WriteFileBytes returns false. Holds for one replacement only.
+KAVRO_FILES_EXPORT void failNextReplace(ReplaceFailure how = ReplaceFailure::Fail, int skip = 0);
+KAVRO_FILES_EXPORT void clearReplaceFailure();
 
 } // namespace kavro::files

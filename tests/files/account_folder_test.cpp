@@ -1,7 +1,10 @@
 #include "files/account_folder.h"
+#include "files/file_bytes.h"
 #include "support/print/shown.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -90,6 +93,66 @@ TEST(MakeAccountFolder, HostileNamesStayDirectlyInsideProgramFolder)
     }
     // Nothing appeared beside the program folder.
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"program"_s});
+}
+
+// Opening an account folder clears what crashed replacements left in it, and only that.
+TEST(MakeAccountFolder, RemovesLeftoverTemporariesOnly)
+{
+    QTemporaryDir program;
+    const QString folder = makeAccountFolder(program.path(), u"店小二"_s);
+    const auto put = [&](const QString &name, qint64 ageSecs) {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        // Written out first: a write still buffered would land after the time is set.
+        ASSERT_EQ(f.write("x"), 1);
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSecs), QFileDevice::FileModificationTime));
+    };
+    const qint64 old = kavro::files::kLeftoverAgeSecs + 5;
+    const QStringList leftovers = {u"Msg.xml.kavro-tmp-AbC123"_s, u"Flag.xml.kavro-tmp-0z9Y8x"_s};
+    const QStringList kept = {
+        u"Msg.xml"_s,
+        u"Msg.xml.backup"_s,
+        u"Msg.xml.AbC123"_s,                 // the random end alone could be a person's name
+        u"Msg.xml.kavro-tmp-AbC12"_s,        // five characters
+        u"Msg.xml.kavro-tmp-AbC1234"_s,      // seven
+        u"Msg.xml.kavro-tmp-Ab_123"_s,       // not a letter or digit
+        u"notes.kavro-tmp-AbC123.txt"_s,     // the marker not at the end
+        u".kavro-tmp-AbC123"_s,              // no file name before the marker
+    };
+    for (const QString &name : leftovers + kept)
+        ASSERT_NO_FATAL_FAILURE(put(name, old));
+    // Young: may be a replacement still running in another process.
+    ASSERT_NO_FATAL_FAILURE(put(u"BuyersData.xml.kavro-tmp-Fresh1"_s, 0));
+    ASSERT_TRUE(QDir(folder).mkdir(u"Old.xml.kavro-tmp-Folder"_s));
+
+    EXPECT_EQ(makeAccountFolder(program.path(), u"店小二"_s), folder);
+    QStringList expected = kept + QStringList{u"BuyersData.xml.kavro-tmp-Fresh1"_s};
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath(u"Old.xml.kavro-tmp-Folder"_s)).isDir());
+}
+
+// The whole road: a replacement stopped before its rename, then the folder opened later.
+TEST(MakeAccountFolder, RemovesWhatACrashedReplacementLeft)
+{
+    QTemporaryDir program;
+    const QString folder = makeAccountFolder(program.path(), u"店小二"_s);
+    const QString msg = QDir(folder).filePath(u"Msg.xml"_s);
+    ASSERT_TRUE(kavro::files::WriteFileBytes("old", msg));
+    kavro::files::failNextReplace(kavro::files::ReplaceFailure::StopBeforeRename);
+    ASSERT_FALSE(kavro::files::WriteFileBytes("new", msg));
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+    ASSERT_EQ(files.size(), 2);
+    for (const QFileInfo &file : files) {
+        QFile f(file.absoluteFilePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-kavro::files::kLeftoverAgeSecs - 1),
+                                  QFileDevice::FileModificationTime));
+    }
+    makeAccountFolder(program.path(), u"店小二"_s);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"Msg.xml"_s});
+    EXPECT_EQ(kavro::files::ReadFileBytes(msg), "old");
 }
 
 } // namespace
