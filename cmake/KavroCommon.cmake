@@ -17,7 +17,8 @@ function(kavro_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE kavro_common kavro_test_main GTest::gtest GTest::gmock ${T_LIBS})
-  gtest_discover_tests(${name}
+  # Named after their program, so "ctest -R <area>" picks an area's tests.
+  gtest_discover_tests(${name} TEST_PREFIX "${name}."
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()

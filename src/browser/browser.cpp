@@ -10,7 +10,6 @@
 
 namespace kavro::browser {
 
-
 Browser::Browser(QWidget *parent, Content content)
     : QWebEngineView(parent)
     , m_page(new SilentPage(this))
@@ -33,9 +32,6 @@ Browser::Browser(QWidget *parent, Content content)
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadSucceededStatus:
         case QWebEngineLoadingInfo::LoadFailedStatus:
-            // Zoom is kept per page, but a new site may bring its own level.
-            if (m_zoom != 1.0)
-                m_page->setZoomFactor(m_zoom);
             Q_EMIT documentComplete(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
             break;
         default:
@@ -83,7 +79,7 @@ QCoro::Task<QString> Browser::html()
 
 void Browser::setZoom(double factor)
 {
-    m_zoom = factor;
+    // The engine keeps it for the page, across documents and sites.
     m_page->setZoomFactor(factor);
 }
 

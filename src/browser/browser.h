@@ -69,7 +69,6 @@ Q_SIGNALS:
 private:
     SilentPage *m_page;
     Content m_content;
-    double m_zoom = 1.0;
 };
 
 } // namespace kavro::browser

@@ -1,6 +1,6 @@
 #pragma once
 // Values placed into a page's script travel as string literals, never as script text.
-#include "browser_export.h"
+#include "browser_logic_export.h"
 
 #include <QString>
 
@@ -10,6 +10,6 @@ namespace kavro::browser {
 // backslash escaped, and every character outside printable ASCII, plus "<", ">", "&"
 // and "'", written as \uXXXX (UTF-16 units, so a lone surrogate survives). Nothing in
 // value can end the literal, a script element or a line.
-KAVRO_BROWSER_EXPORT QString jsStringLiteral(const QString &value);
+KAVRO_BROWSER_LOGIC_EXPORT QString jsStringLiteral(const QString &value);
 
 } // namespace kavro::browser

@@ -3,7 +3,7 @@
 // wrote upper-case tag names and bare attribute values (`target=_top>` … `</A>`); ours
 // writes lower-case tag names and quoted values (`target="_top">` … `</a>`). A marker is
 // written in the first form and looked for in both.
-#include "browser_export.h"
+#include "browser_logic_export.h"
 
 #include <QString>
 
@@ -12,10 +12,10 @@ namespace kavro::browser {
 // The marker as our engine serialises the same markup: tag names after "<" or "</" in
 // lower case, a bare attribute value (name=value) in double quotes. Text that is not
 // markup (ids, words, "&") is left as it is.
-KAVRO_BROWSER_EXPORT QString engineForm(const QString &marker);
+KAVRO_BROWSER_LOGIC_EXPORT QString engineForm(const QString &marker);
 
 // TextBetween of the markers as given; when that is empty, TextBetween of their engine
 // forms. Empty when neither form is found.
-KAVRO_BROWSER_EXPORT QString findMarkerText(const QString &html, const QString &begin, const QString &end);
+KAVRO_BROWSER_LOGIC_EXPORT QString findMarkerText(const QString &html, const QString &begin, const QString &end);
 
 } // namespace kavro::browser

@@ -1,6 +1,7 @@
 // The browser against a loopback server: what the windows built on it rely on.
 #include "browser_fixture.h"
 
+#include "browser/browser_start.h"
 #include "browser/marker_text.h"
 
 #include "support/http/run_task.h"
@@ -31,6 +32,16 @@ QStringList openedWindows(const QWidget *browser)
             names << QString::fromLatin1(w->metaObject()->className());
     }
     return names;
+}
+
+// What every program that may load the engine does before its application object; this
+// one's main must too, or a module's browser breaks only once it comes from a plugin.
+TEST(BrowserStart, TheProgramWasPreparedBeforeItsApplicationObject)
+{
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    if (browser::sandboxUnavailable()) {
+        EXPECT_FALSE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty());
+    }
 }
 
 TEST_F(BrowserTest, SerialisesTheDocumentInTheEngineForm)
@@ -231,7 +242,10 @@ TEST_F(ThirdPartyTest, KeepsTheZoomAcrossDocuments)
     Browser b(nullptr, Browser::Content::ThirdParty);
     b.setZoom(0.68);
     ASSERT_TRUE(load(b, server.url(QStringLiteral("/one"))));
-    ASSERT_TRUE(load(b, server.url(QStringLiteral("/two"))));
+    // Another host name for the same server: the engine keeps zoom per host.
+    QString other = server.url(QStringLiteral("/two"));
+    other.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+    ASSERT_TRUE(load(b, other));
     // The engine shows zoom to the page as its device pixel ratio.
     QVariant ratio;
     for (int i = 0; i < 50 && qAbs(ratio.toDouble() - 0.68) > 0.01; ++i)

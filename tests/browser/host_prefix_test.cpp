@@ -1,6 +1,10 @@
 #include "browser/host_prefix.h"
 
+#include "support/print/shown.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using kavro::browser::HostPrefix;
 using kavro::browser::hostPrefixOf;
@@ -11,6 +15,11 @@ struct Case {
     const char16_t *address;
     const char16_t *prefix;
 };
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << kavro::testsupport::shown(c.address);
+}
 
 class HostPrefixTest : public testing::TestWithParam<Case> {};
 

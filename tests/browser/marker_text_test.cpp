@@ -1,6 +1,10 @@
 #include "browser/marker_text.h"
 
+#include "support/print/shown.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using kavro::browser::engineForm;
 using kavro::browser::findMarkerText;
@@ -11,6 +15,11 @@ struct FormCase {
     const char16_t *marker;
     const char16_t *engine;
 };
+
+void PrintTo(const FormCase &c, std::ostream *os)
+{
+    *os << kavro::testsupport::shown(c.marker);
+}
 
 class EngineFormTest : public testing::TestWithParam<FormCase> {};
 
