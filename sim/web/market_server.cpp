@@ -14,6 +14,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -123,6 +124,7 @@ struct MarketServer::State {
     SimHosts hosts;
     httplib::Server server;
     std::thread thread;
+    std::atomic<bool> listenEnded = false;
     int port = 0;
 
     mutable std::mutex mutex;
@@ -210,7 +212,20 @@ bool MarketServer::start(quint16 port)
         std::lock_guard lock(s.mutex);
         s.stopping = false;
     }
-    s.thread = std::thread([&s] { s.server.listen_after_bind(); });
+    s.listenEnded = false;
+    s.thread = std::thread([&s] {
+        s.server.listen_after_bind();
+        s.listenEnded = true;
+    });
+    // stop() does nothing to a server that has not begun listening, so a stop right after
+    // start would wait for ever: return only once it listens (or has given up).
+    while (!s.server.is_running()) {
+        if (s.listenEnded) {
+            s.thread.join();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 

@@ -8,6 +8,20 @@ namespace kavro::simweb {
 
 namespace {
 
+// The marketplace's servers end their lines with CR LF, and the module's blank stripping
+// takes out CR LF pairs only; a lone LF (from text already so ended) is left as it is.
+QString withCrLf(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 40);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            out += u'\r';
+        out += text[i];
+    }
+    return out;
+}
+
 QString dealTimeText(const SimOrder &o)
 {
     return o.dealTime.toString(u"yyyy-MM-dd HH:mm:ss"_s);
@@ -358,7 +372,7 @@ QString SoldItemsHtml(const SellerPage &seller, const QList<const SimOrder *> &o
         p += OrderBlockHtml(h, *o, titleSearch);
     p += u"</div>\n <!--end 订单块list end -->\n<div class=\"pagination\"><a class=\"page-cur\">1</a></div></div></div>\n"_s
         + footer() + u"</body></html>\n"_s;
-    return p;
+    return withCrLf(p);
 }
 
 QString OrderDetailHtml(const SimHosts &h, const SimOrder &o, bool mall)
@@ -387,7 +401,7 @@ QString OrderDetailHtml(const SimHosts &h, const SimOrder &o, bool mall)
         p += detailItem(h, o, item);
     p += u"    </tbody>\n</table>\n<div class=\"total-box\"><p>实付款：<strong class=\"total-price\">"_s + o.total
         + u"</strong> 元（含运费："_s + o.postFee + u" 元）</p></div>\n</div>\n"_s + footer() + u"</body></html>\n"_s;
-    return p;
+    return withCrLf(p);
 }
 
 QString SignInHtml(const SimHosts &h, const QString &redirect, const QString &account, const QString &error)

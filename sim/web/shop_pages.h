@@ -1,8 +1,8 @@
 #pragma once
 // The substitute marketplace's pages, rendered from the data set with the markers the
 // order module reads, inside the rest of a real seller page (navigation, styles, scripts,
-// operation menus) so that pages have a real page's size. Text only: the server encodes
-// the trade pages in GBK and the mall's in UTF-8.
+// operation menus) so that pages have a real page's size, with CR LF line ends. Text only:
+// the server encodes the trade pages in GBK and the mall's in UTF-8.
 #include "shop_data.h"
 #include "sim_hosts.h"
 
