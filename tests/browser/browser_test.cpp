@@ -1,6 +1,7 @@
 // The browser against a loopback server: what the windows built on it rely on.
 #include "browser_fixture.h"
 
+#include "browser/browser_profile.h"
 #include "browser/browser_start.h"
 #include "browser/marker_text.h"
 
@@ -13,6 +14,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <optional>
 
 using namespace kavro;
 using browser::Browser;
@@ -193,6 +198,41 @@ TEST_F(BrowserTest, ShowsNoContextMenu)
     idle.wait(500);
     EXPECT_TRUE(b.findChildren<QMenu *>().isEmpty());
     EXPECT_TRUE(openedWindows(&b).isEmpty()) << openedWindows(&b).join(u", ").toStdString();
+}
+
+// The room a vertical scroll bar takes in a page too tall for the view.
+int scrollBarWidth(QWebEngineView &view, const QString &address)
+{
+    view.resize(300, 200);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        return -1;
+    QSignalSpy loaded(view.page(), &QWebEnginePage::loadFinished);
+    view.load(QUrl(address));
+    if (!loaded.wait(kLoadMs))
+        return -1;
+    std::optional<QVariant> result;
+    view.page()->runJavaScript(QStringLiteral("window.innerWidth - document.documentElement.clientWidth"),
+                               QWebEngineScript::ApplicationWorld, [&result](const QVariant &v) { result = v; });
+    QSignalSpy never(&view, &QObject::destroyed);
+    for (int waited = 0; !result && waited < kLoadMs; waited += 20)
+        never.wait(20);
+    return result ? result->toInt() : -1;
+}
+
+TEST_F(BrowserTest, ShowsNoScrollBars)
+{
+    page("/tall", "<html><body><div style=\"height:5000px;width:100px\">tall</div></body></html>");
+    const QString address = server.url(QStringLiteral("/tall"));
+    // The check itself: the same engine with scroll bars allowed gives them room.
+    QWebEngineView shown;
+    auto *withBars = new QWebEnginePage(browser::browserProfile(), &shown);
+    withBars->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, true);
+    shown.setPage(withBars);
+    ASSERT_GT(scrollBarWidth(shown, address), 0);
+
+    Browser b;
+    EXPECT_EQ(scrollBarWidth(b, address), 0);
 }
 
 // Outside markup: no script, no local files, no new windows.
