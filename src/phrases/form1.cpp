@@ -91,19 +91,15 @@ void Form1::LoadUserMsgList()
 {
     m_categories->Clear();
     setCurrentCategory({});
-    const QList<Category> categories = phrases::LoadUserMsgList(m_msgFile);
-    for (const Category &category : categories)
-        m_categories->add(category.name, category.description, category.MsgMd5);
+    m_categories->addAll(phrases::LoadUserMsgList(m_msgFile));
 }
 
 void Form1::setCurrentCategory(const QString &className)
 {
     ClassName = className;
-    m_phrases->Clear();
     m_phrases->setCategory(m_msgFile, className);
-    const QList<Phrase> phrases = loadPhraseList(m_msgFile, className);
-    for (const Phrase &phrase : phrases)
-        m_phrases->add(phrase.text, phrase.description, phrase.TagColor);
+    // All rows at once: one layout for the category, however many phrases it holds.
+    m_phrases->setPhrases(loadPhraseList(m_msgFile, className));
 }
 
 void Form1::putPhrase(const QString &text)

@@ -113,11 +113,15 @@ void ImportPanel::runImport()
 {
     m_status->repaint();
     QList<Category> categories = m_categories->categories();
-    // A box emptied by the focus has no file chosen either.
-    const QString file = m_fileBox->text().isEmpty() ? kImportPrompt : m_fileBox->text();
-    const ImportResult result =
-        importPhraseFile(file, m_categories->msgFile(), categories, web::Clock::dateTimeText());
-    m_status->setText(result.statusText);
+    // Only the prompt itself means no file was chosen; a box the seller emptied names a
+    // file that does not exist.
+    const ImportResult result = importPhraseFile(
+        m_fileBox->text(), m_categories->msgFile(), categories, web::Clock::dateTimeText(), nullptr,
+        [this](const QString &text) {
+            // Shown at once: the import runs on inside this button press.
+            m_status->setText(text);
+            m_status->repaint();
+        });
     if (result.status != ImportStatus::Imported)
         return;
     // The file holds the new category line already; the list shows it like any added one.

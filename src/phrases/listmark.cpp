@@ -56,6 +56,32 @@ void Listmark::setTagCaption(const QString &tagCaption)
     update();
 }
 
+void Listmark::showCategory(int index, const QString &caption, const QString &tagCaption, qint32 id, bool selected)
+{
+    if (index != ListIndex) {
+        commitEdit();
+        cancelConfirm();
+    }
+    ListIndex = index;
+    MsgMd5 = id;
+    if (caption != m_caption)
+        setCaption(caption);
+    if (tagCaption != m_tagCaption)
+        setTagCaption(tagCaption);
+    if (selected != m_selected)
+        setSelected(selected);
+}
+
+void Listmark::standBy()
+{
+    if (ListIndex < 0)
+        return;
+    commitEdit();
+    cancelConfirm();
+    ListIndex = -1;
+    hide();
+}
+
 void Listmark::setSelected(bool selected)
 {
     m_selected = selected;

@@ -33,6 +33,12 @@ public:
     int ListIndex = 0;
     bool Selected() const { return m_selected; }
     void setSelected(bool selected);
+    // Makes the widget the row of the category at index. Taken over from another
+    // category, it first commits an open edit box to the category it was opened for and
+    // no longer stands ready to delete.
+    void showCategory(int index, const QString &caption, const QString &tagCaption, qint32 id, bool selected);
+    // No row needs the widget now: it lets go of its row (as when taken over) and hides.
+    void standBy();
 
     bool isHovered() const { return m_hovered; }
     // The colour the row's background shows now.

@@ -3,6 +3,7 @@
 #include "phrases/listmark.h"
 #include "phrases/phrase_library.h"
 #include "phrases/row_scroll_area.h"
+#include "phrases/row_window.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -16,22 +17,30 @@ Listmark2::Listmark2(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
-    connect(m_scroll, &RowScrollArea::rowWidthChanged, this, [this](int width) {
-        for (Listmark *row : std::as_const(m_rows))
-            row->resize(width, Listmark::kHeight);
-    });
+    connect(m_scroll, &RowScrollArea::viewChanged, this, &Listmark2::placeRows);
 }
 
 Listmark *Listmark2::row(int index) const
 {
-    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : nullptr;
+    const RowPlacement placement =
+        phrases::placeRows(count(), Listmark::kHeight, m_scroll->scrollTop(), m_scroll->viewHeight());
+    const int slot = placement.slotOf(index);
+    return slot >= 0 && slot < m_rows.size() ? m_rows.at(slot) : nullptr;
 }
 
 void Listmark2::add(const QString &name, const QString &description, qint32 MsgMd5)
 {
-    m_categories.append({name, description, MsgMd5});
+    addAll({{name, description, MsgMd5}});
+}
+
+void Listmark2::addAll(const QList<Category> &categories)
+{
+    const bool wasEmpty = m_categories.isEmpty();
+    m_categories.append(categories);
     showRows();
-    if (m_categories.size() == 1) {
+    // Only the first category of an empty list becomes current; any later one leaves
+    // the selection as it is.
+    if (wasEmpty && !m_categories.isEmpty()) {
         m_selected = -1;
         select(0);
     }
@@ -50,8 +59,10 @@ void Listmark2::Remove(int index)
     }
     removeCategory(m_msgFile, m_categories, index);
     // The rows from here on show other categories now: none may stand ready to delete.
-    for (int i = index; i < m_rows.size(); ++i)
-        m_rows.at(i)->cancelConfirm();
+    for (Listmark *row : std::as_const(m_rows)) {
+        if (row->ListIndex >= index)
+            row->cancelConfirm();
+    }
     showRows();
 }
 
@@ -73,54 +84,55 @@ void Listmark2::select(int index)
     if (index < 0 || index >= m_categories.size() || index == m_selected)
         return;
     m_selected = index;
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_rows.at(i)->setSelected(i == m_selected);
+    placeRows();
     emit currentChanged(QString::number(m_categories.at(index).MsgMd5));
 }
 
-void Listmark2::setRowValues(int index)
+Listmark *Listmark2::newRow()
 {
-    Listmark *row = m_rows.at(index);
-    const Category &category = m_categories.at(index);
-    row->ListIndex = index;
-    row->setCaption(category.name);
-    row->setTagCaption(category.description);
-    row->MsgMd5 = category.MsgMd5;
-    row->setSelected(index == m_selected);
+    auto *row = new Listmark(m_scroll->rowHost());
+    connect(row, &Listmark::clicked, this, &Listmark2::select);
+    connect(row, &Listmark::deleteConfirmed, this, &Listmark2::Remove);
+    connect(row, &Listmark::captionEdited, this, [this](int index, const QString &caption) {
+        if (index < m_categories.size()) {
+            m_categories[index].name = caption;
+            SaveList();
+        }
+    });
+    connect(row, &Listmark::tagCaptionEdited, this, [this](int index, const QString &tagCaption) {
+        if (index < m_categories.size()) {
+            m_categories[index].description = tagCaption;
+            SaveList();
+        }
+    });
+    return row;
 }
 
 void Listmark2::showRows()
 {
-    const int wanted = static_cast<int>(m_categories.size());
-    while (m_rows.size() > wanted) {
-        // Later: the row may be the one whose confirm button is being handled.
-        Listmark *gone = m_rows.takeLast();
-        gone->hide();
-        gone->deleteLater();
-    }
-    while (m_rows.size() < wanted) {
-        auto *row = new Listmark(m_scroll->rowHost());
-        connect(row, &Listmark::clicked, this, &Listmark2::select);
-        connect(row, &Listmark::deleteConfirmed, this, &Listmark2::Remove);
-        connect(row, &Listmark::captionEdited, this, [this](int index, const QString &caption) {
-            if (index < m_categories.size()) {
-                m_categories[index].name = caption;
-                SaveList();
-            }
-        });
-        connect(row, &Listmark::tagCaptionEdited, this, [this](int index, const QString &tagCaption) {
-            if (index < m_categories.size()) {
-                m_categories[index].description = tagCaption;
-                SaveList();
-            }
-        });
-        m_rows.append(row);
-    }
-    m_scroll->setRowCount(wanted, Listmark::kHeight);
-    for (int i = 0; i < wanted; ++i) {
-        setRowValues(i);
-        m_rows.at(i)->setGeometry(0, i * Listmark::kHeight, m_scroll->rowWidth(), Listmark::kHeight);
-        m_rows.at(i)->show();
+    // Sizing the range places the rows (viewChanged).
+    m_scroll->setRowCount(count(), Listmark::kHeight);
+}
+
+void Listmark2::placeRows()
+{
+    const int top = m_scroll->scrollTop();
+    const RowPlacement placement = phrases::placeRows(count(), Listmark::kHeight, top, m_scroll->viewHeight());
+    while (m_rows.size() < placement.poolSize)
+        m_rows.append(newRow());
+    const int width = m_scroll->rowWidth();
+    for (int slot = 0; slot < m_rows.size(); ++slot) {
+        Listmark *row = m_rows.at(slot);
+        const int index = placement.rowAt(slot);
+        if (index < 0) {
+            row->standBy();
+            continue;
+        }
+        // A copy: a row taken over commits its open edit box, which changes the list.
+        const Category category = m_categories.at(index);
+        row->showCategory(index, category.name, category.description, category.MsgMd5, index == m_selected);
+        row->setGeometry(0, index * Listmark::kHeight - top, width, Listmark::kHeight);
+        row->show();
     }
 }
 

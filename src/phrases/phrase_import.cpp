@@ -57,12 +57,18 @@ QString importStatusText(ImportStatus status, int count)
 }
 
 ImportResult importPhraseFile(const QString &fileBoxText, const QString &msgFile, QList<Category> &categories,
-                              const QString &description, QRandomGenerator *generator)
+                              const QString &description, QRandomGenerator *generator,
+                              const ImportStatusShown &statusShown)
 {
     ImportResult result;
-    const auto finish = [&result](ImportStatus status) {
+    const auto show = [&statusShown](const QString &text) {
+        if (statusShown)
+            statusShown(text);
+    };
+    const auto finish = [&result, &show](ImportStatus status) {
         result.status = status;
         result.statusText = importStatusText(status, result.count);
+        show(result.statusText);
         return result;
     };
     if (fileBoxText == kImportPrompt)
@@ -73,6 +79,7 @@ ImportResult importPhraseFile(const QString &fileBoxText, const QString &msgFile
     const QStringList lines = web::FromAnsi(files::ReadFileBytes(fileBoxText)).split(u"\r\n"_s);
     if (lines.first() != kImportHeader)
         return finish(ImportStatus::BadHeader);
+    show(kImportHeaderPassedText);
 
     const qint32 id = newCategoryId(categories, msgFile, generator);
     // The piece after the final line break is empty in a complete export; a last line

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QRandomGenerator;
 
 namespace kavro::phrases {
@@ -43,12 +45,18 @@ struct ImportResult {
 // The status line after an import: "客观,小女子已经成功导入" count "条快捷短语。" on success.
 QString importStatusText(ImportStatus status, int count);
 
-// Imports the file named by the file box (its prompt means no file was chosen) into a
-// new category "旺旺短语导入" with the given description (the date and time of the
-// import): writes its phrase section, appends it to categories and rewrites the
-// category section. Nothing is written when the file is missing or its header is wrong;
-// when the phrase file cannot be written, categories is left as it was.
+// Each status text as the import reaches it: "文件头通过,导入中。" once the header
+// passed, then the final one (the result's statusText).
+using ImportStatusShown = std::function<void(const QString &statusText)>;
+
+// Imports the file named by the file box (its prompt means no file was chosen; an
+// emptied box names no file that exists) into a new category "旺旺短语导入" with the
+// given description (the date and time of the import): writes its phrase section,
+// appends it to categories and rewrites the category section. Nothing is written when
+// the file is missing or its header is wrong; when the phrase file cannot be written,
+// categories is left as it was.
 ImportResult importPhraseFile(const QString &fileBoxText, const QString &msgFile, QList<Category> &categories,
-                              const QString &description, QRandomGenerator *generator = nullptr);
+                              const QString &description, QRandomGenerator *generator = nullptr,
+                              const ImportStatusShown &statusShown = {});
 
 } // namespace kavro::phrases

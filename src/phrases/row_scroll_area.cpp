@@ -1,5 +1,7 @@
 #include "phrases/row_scroll_area.h"
 
+#include "phrases/row_window.h"
+
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -8,44 +10,50 @@
 namespace kavro::phrases {
 
 RowScrollArea::RowScrollArea(QWidget *parent)
-    : QScrollArea(parent), m_host(new QWidget)
+    : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setWidgetResizable(false);
-    m_host->setAutoFillBackground(true);
-    m_host->setBackgroundRole(QPalette::Base);
-    QPalette white = m_host->palette();
+    QPalette white = viewport()->palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Window, Qt::white);
-    m_host->setPalette(white);
     viewport()->setPalette(white);
-    setWidget(m_host);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
 }
 
 void RowScrollArea::setRowCount(int rows, int rowHeight)
 {
     m_rows = rows;
     m_rowHeight = rowHeight;
-    fitHost();
+    updateRange();
 }
 
 int RowScrollArea::rowWidth() const
 {
-    return m_host->width();
+    return viewport()->width();
 }
 
-void RowScrollArea::fitHost()
+int RowScrollArea::viewHeight() const
 {
-    const int oldWidth = m_host->width();
-    const int height = m_rows * m_rowHeight;
-    // Whether the bar shows depends on the height; the rows take what the bar leaves.
-    const bool bar = height > maximumViewportSize().height();
-    const int width = maximumViewportSize().width() - (bar ? verticalScrollBar()->sizeHint().width() : 0);
-    m_host->resize(qMax(0, width), height);
-    if (m_host->width() != oldWidth)
-        emit rowWidthChanged(m_host->width());
+    return viewport()->height();
+}
+
+int RowScrollArea::scrollTop() const
+{
+    return verticalScrollBar()->value();
+}
+
+void RowScrollArea::updateRange()
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setSingleStep(qMax(1, m_rowHeight));
+    bar->setPageStep(qMax(1, viewHeight()));
+    // A value cut down by the new range scrolls (scrollContentsBy), the bar that shows or
+    // goes resizes the viewport (resizeEvent); either places the rows.
+    bar->setRange(0, scrollMaximum(m_rows, m_rowHeight, viewHeight()));
+    emit viewChanged();
 }
 
 void RowScrollArea::wheelEvent(QWheelEvent *event)
@@ -64,8 +72,15 @@ void RowScrollArea::wheelEvent(QWheelEvent *event)
 
 void RowScrollArea::resizeEvent(QResizeEvent *event)
 {
-    QScrollArea::resizeEvent(event);
-    fitHost();
+    // Reached for the viewport's resizes too (the scroll bar showing or going).
+    QAbstractScrollArea::resizeEvent(event);
+    updateRange();
+}
+
+void RowScrollArea::scrollContentsBy(int, int)
+{
+    // Nothing to move by pixels: the rows in view are placed anew.
+    emit viewChanged();
 }
 
 } // namespace kavro::phrases

@@ -3,6 +3,7 @@
 #include "phrases/phrase_library.h"
 #include "phrases/phrase_search.h"
 #include "phrases/row_scroll_area.h"
+#include "phrases/row_window.h"
 #include "phrases/search_box.h"
 #include "phrases/win8button.h"
 
@@ -20,10 +21,7 @@ UserControl1::UserControl1(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_search);
     layout->addWidget(m_scroll);
-    connect(m_scroll, &RowScrollArea::rowWidthChanged, this, [this](int width) {
-        for (win8button *row : std::as_const(m_rows))
-            row->resize(width, win8button::kHeight);
-    });
+    connect(m_scroll, &RowScrollArea::viewChanged, this, &UserControl1::placeRows);
     connect(m_search, &SearchBox::searchChanged, this, &UserControl1::search);
     connect(m_search, &SearchBox::leftEmpty, this, &UserControl1::restoreClickHighlight);
 }
@@ -36,7 +34,31 @@ void UserControl1::setCategory(const QString &msgFile, const QString &className)
 
 win8button *UserControl1::row(int index) const
 {
-    return index >= 0 && index < m_phrases.size() ? m_rows.at(index) : nullptr;
+    const RowPlacement placement =
+        phrases::placeRows(count(), win8button::kHeight, m_scroll->scrollTop(), m_scroll->viewHeight());
+    const int slot = placement.slotOf(index);
+    return slot >= 0 && slot < m_rows.size() ? m_rows.at(slot) : nullptr;
+}
+
+void UserControl1::scrollToRow(int index)
+{
+    if (index < 0 || index >= m_phrases.size())
+        return;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int top = index * win8button::kHeight;
+    const int bottom = top + win8button::kHeight;
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + m_scroll->viewHeight())
+        bar->setValue(bottom - m_scroll->viewHeight());
+}
+
+void UserControl1::setPhrases(const QList<Phrase> &phrases)
+{
+    m_phrases = phrases;
+    m_highlights = QList<bool>(m_phrases.size(), false);
+    m_scroll->verticalScrollBar()->setValue(0);
+    showRows();
 }
 
 void UserControl1::add(const QString &Str11, const QString &Tagstr, qint32 TagColor)
@@ -51,7 +73,7 @@ void UserControl1::Change(int index, const QString &text, const QString &descrip
     if (index < 0 || index >= m_phrases.size())
         return;
     m_phrases[index] = {text, description, colour};
-    showRows();
+    placeRows();
 }
 
 bool UserControl1::Read(int index, QString &text, QString &description, qint32 &colour) const
@@ -77,8 +99,10 @@ void UserControl1::Remove(int index)
     else if (m_lastClicked == index)
         m_lastClicked = 0;
     // The rows from here on show other phrases now: none may stand ready to delete.
-    for (int i = index; i < m_rows.size(); ++i)
-        m_rows.at(i)->cancelConfirm();
+    for (win8button *row : std::as_const(m_rows)) {
+        if (row->ListIndex >= index)
+            row->cancelConfirm();
+    }
     showRows();
     SaveList();
 }
@@ -101,7 +125,8 @@ void UserControl1::setHighlight(int index, bool on)
     if (index < 0 || index >= m_highlights.size())
         return;
     m_highlights[index] = on;
-    m_rows.at(index)->setSelected(on);
+    if (win8button *shown = row(index))
+        shown->setSelected(on);
 }
 
 void UserControl1::clickRow(int index)
@@ -119,9 +144,8 @@ void UserControl1::clickRow(int index)
 
 void UserControl1::search(const QString &searchText)
 {
-    const QList<bool> found = searchHighlights(m_phrases, searchText);
-    for (int i = 0; i < found.size(); ++i)
-        setHighlight(i, found.at(i));
+    m_highlights = searchHighlights(m_phrases, searchText);
+    placeRows();
 }
 
 void UserControl1::restoreClickHighlight()
@@ -129,36 +153,46 @@ void UserControl1::restoreClickHighlight()
     setHighlight(m_lastClicked, true);
 }
 
+win8button *UserControl1::newRow()
+{
+    auto *row = new win8button(m_scroll->rowHost());
+    connect(row, &win8button::clicked, this, &UserControl1::clickRow);
+    connect(row, &win8button::doubleClicked, this, [this](int index) {
+        if (index < m_phrases.size())
+            emit sendRequested(m_phrases.at(index).text);
+    });
+    connect(row, &win8button::sendClicked, this, [this](int index) {
+        if (index < m_phrases.size())
+            emit sendRequested(m_phrases.at(index).text);
+    });
+    connect(row, &win8button::editClicked, this, &UserControl1::editRequested);
+    connect(row, &win8button::deleteConfirmed, this, &UserControl1::Remove);
+    return row;
+}
+
 void UserControl1::showRows()
 {
-    const int wanted = static_cast<int>(m_phrases.size());
-    while (m_rows.size() < wanted) {
-        auto *row = new win8button(m_scroll->rowHost());
-        connect(row, &win8button::clicked, this, &UserControl1::clickRow);
-        connect(row, &win8button::doubleClicked, this, [this](int index) {
-            if (index < m_phrases.size())
-                emit sendRequested(m_phrases.at(index).text);
-        });
-        connect(row, &win8button::sendClicked, this, [this](int index) {
-            if (index < m_phrases.size())
-                emit sendRequested(m_phrases.at(index).text);
-        });
-        connect(row, &win8button::editClicked, this, &UserControl1::editRequested);
-        connect(row, &win8button::deleteConfirmed, this, &UserControl1::Remove);
-        m_rows.append(row);
-    }
-    m_scroll->setRowCount(wanted, win8button::kHeight);
-    for (int i = 0; i < m_rows.size(); ++i) {
-        win8button *row = m_rows.at(i);
-        if (i >= wanted) {
-            row->hide();
+    // Sizing the range places the rows (viewChanged).
+    m_scroll->setRowCount(count(), win8button::kHeight);
+}
+
+void UserControl1::placeRows()
+{
+    const int top = m_scroll->scrollTop();
+    const RowPlacement placement = phrases::placeRows(count(), win8button::kHeight, top, m_scroll->viewHeight());
+    while (m_rows.size() < placement.poolSize)
+        m_rows.append(newRow());
+    const int width = m_scroll->rowWidth();
+    for (int slot = 0; slot < m_rows.size(); ++slot) {
+        win8button *row = m_rows.at(slot);
+        const int index = placement.rowAt(slot);
+        if (index < 0) {
+            row->standBy();
             continue;
         }
-        const Phrase &phrase = m_phrases.at(i);
-        row->ListIndex = i;
-        row->setValues(phrase.text, phrase.description, phrase.TagColor);
-        row->setSelected(m_highlights.at(i));
-        row->setGeometry(0, i * win8button::kHeight, m_scroll->rowWidth(), win8button::kHeight);
+        const Phrase &phrase = m_phrases.at(index);
+        row->showPhrase(index, phrase.text, phrase.description, phrase.TagColor, m_highlights.at(index));
+        row->setGeometry(0, index * win8button::kHeight - top, width, win8button::kHeight);
         row->show();
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The phrase list: the phrases of the current category, one row each, under the search
-// box. It owns the phrase records of that category and writes its phrase section.
+// box. It owns the phrase records of that category and writes its phrase section. Row
+// widgets exist only for the rows in view and are handed on to other rows as the list
+// scrolls; a row's highlight belongs to its phrase, not to a widget.
 #include "phrases/phrase_records.h"
 
 #include <QList>
@@ -24,6 +26,8 @@ public:
     void setCategory(const QString &msgFile, const QString &className);
     QString className() const { return m_className; }
 
+    // Shows the phrases of a category, as Clear followed by an add of each, laid out once.
+    void setPhrases(const QList<Phrase> &phrases);
     // Shows one more row with these values.
     void add(const QString &Str11, const QString &Tagstr, qint32 TagColor);
     void Change(int index, const QString &text, const QString &description, qint32 colour);
@@ -45,7 +49,12 @@ public:
     int count() const { return static_cast<int>(m_phrases.size()); }
     const QList<Phrase> &phrases() const { return m_phrases; }
     int lastClicked() const { return m_lastClicked; }
+    // The widget showing the row at index; null when the row is out of view.
     win8button *row(int index) const;
+    // The row widgets that exist (shown or standing by).
+    int rowWidgetCount() const { return static_cast<int>(m_rows.size()); }
+    // Scrolls the least distance that brings the whole row into view.
+    void scrollToRow(int index);
     SearchBox *searchBox() const { return m_search; }
     RowScrollArea *scrollArea() const { return m_scroll; }
 
@@ -55,14 +64,18 @@ signals:
     void editRequested(int index);
 
 private:
+    // Sizes the scroll range to the rows and places the rows in view.
     void showRows();
+    // Gives the widgets to the rows in view, with their values and places.
+    void placeRows();
+    win8button *newRow();
     void setHighlight(int index, bool on);
 
     QString m_msgFile;
     QString m_className;
     QList<Phrase> m_phrases;
     QList<bool> m_highlights;
-    QList<win8button *> m_rows; // rows past the phrases are hidden and reused
+    QList<win8button *> m_rows; // the pool: widgets not needed in view stand by hidden
     int m_lastClicked = 0;
     SearchBox *m_search;
     RowScrollArea *m_scroll;

@@ -55,6 +55,28 @@ void win8button::setValues(const QString &caption, const QString &tagCaption, qi
     update();
 }
 
+void win8button::showPhrase(int index, const QString &caption, const QString &tagCaption, qint32 tagColor,
+                            bool selected)
+{
+    if (index != ListIndex)
+        cancelConfirm();
+    ListIndex = index;
+    // A scroll hands most widgets the values they show already.
+    if (caption != m_caption || tagCaption != m_tagCaption || tagColor != m_tagColor)
+        setValues(caption, tagCaption, tagColor);
+    if (selected != m_selected)
+        setSelected(selected);
+}
+
+void win8button::standBy()
+{
+    if (ListIndex < 0)
+        return;
+    cancelConfirm();
+    ListIndex = -1;
+    hide();
+}
+
 void win8button::setSelected(bool selected)
 {
     m_selected = selected;

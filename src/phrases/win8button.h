@@ -27,6 +27,11 @@ public:
     QString TagCaption() const { return m_tagCaption; }
     qint32 TagColor() const { return m_tagColor; }
     void setValues(const QString &caption, const QString &tagCaption, qint32 tagColor);
+    // Makes the widget the row of the phrase at index. Taken over from another phrase, it
+    // no longer stands ready to delete.
+    void showPhrase(int index, const QString &caption, const QString &tagCaption, qint32 tagColor, bool selected);
+    // No row needs the widget now: it lets go of its row (as when taken over) and hides.
+    void standBy();
     int ListIndex = 0;
     bool Selected() const { return m_selected; }
     void setSelected(bool selected);

@@ -107,6 +107,50 @@ TEST_F(ImportTest, ImportsAllPhrasesIntoOneNewCategory)
     EXPECT_TRUE(panel->isVisible());
 }
 
+// The status line shows that the header passed while the import runs on inside the
+// button press: what the line paints, in order.
+TEST_F(ImportTest, StatusLineShowsTheHeaderPassedBeforeTheCount)
+{
+    openPanel();
+    choose(exportFile(kHeader + u"\r\nA1,你好,G\r\n"_s));
+    struct PaintLog : QObject {
+        QLabel *line = nullptr;
+        QStringList painted;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == line && event->type() == QEvent::Paint
+                && (painted.isEmpty() || painted.last() != line->text()))
+                painted.append(line->text());
+            return false;
+        }
+    } log;
+    log.line = panel->statusLine();
+    log.line->installEventFilter(&log);
+    runImport();
+    log.line->removeEventFilter(&log);
+    ASSERT_FALSE(log.painted.isEmpty());
+    const QStringList shown = log.painted.mid(log.painted.indexOf(u"文件头通过,导入中。"_s));
+    EXPECT_EQ(shown, (QStringList{u"文件头通过,导入中。"_s, u"客观,小女子已经成功导入1条快捷短语。"_s}))
+        << log.painted.join(u" | ").toStdString();
+}
+
+// An import adds a category like any other: a selection other than the first stays.
+TEST_F(ImportTest, KeepsASelectionOtherThanTheFirst)
+{
+    writeExample();
+    openPanel();
+    categories().select(1);
+    ASSERT_EQ(form->ClassName, u"2002"_s);
+    choose(exportFile(kHeader + u"\r\nA1,你好,G\r\n"_s));
+    runImport();
+    ASSERT_EQ(categories().count(), 3);
+    EXPECT_EQ(categories().selectedIndex(), 1);
+    EXPECT_EQ(form->ClassName, u"2002"_s);
+    EXPECT_EQ(phrases().phrases(), kGreetingPhrases);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(categories().row(i)->Selected(), i == 1) << i;
+}
+
 TEST_F(ImportTest, IntoAnEmptyLibraryTheImportBecomesCurrent)
 {
     openPanel();
@@ -190,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImportRefusalTest, testing::Values(
     Refusal{"no file chosen", 0, u"请先选择导入的文件"},
     Refusal{"missing file", 1, u"文件不存在,重新选择。"},
     Refusal{"header with a trailing blank", 2, u"文件头不符合,请重新选择文件。"},
-    Refusal{"box emptied by the focus", 3, u"请先选择导入的文件"}));
+    // Only the prompt itself means no file was chosen: an emptied box names no file.
+    Refusal{"box emptied by the focus", 3, u"文件不存在,重新选择。"}));
 
 TEST_F(ImportTest, TypedPathIsImportedAndTheBoxKeepsAFailedPath)
 {

@@ -65,13 +65,18 @@ protected:
         return file;
     }
 
-    ImportResult import(const QString &fileBox)
+    // Records every status text the import reports as it goes, in shown.
+    ImportResult import(const QString &fileBox, const QString &phraseFile = {})
     {
-        return importPhraseFile(fileBox, msgFile(), categories, u"2024-05-01 10:00:00"_s);
+        shown.clear();
+        return importPhraseFile(fileBox, phraseFile.isEmpty() ? msgFile() : phraseFile, categories,
+                                u"2024-05-01 10:00:00"_s, nullptr,
+                                [this](const QString &text) { shown.append(text); });
     }
 
     const QString header = kImportHeader + u"\r\n";
     QList<Category> categories;
+    QStringList shown;
 };
 
 const QString kThreeLines =
@@ -85,6 +90,7 @@ TEST_F(ImportTest, ThreeLinesBecomeOneCategory)
     ASSERT_EQ(r.status, ImportStatus::Imported);
     EXPECT_EQ(r.count, 3);
     EXPECT_EQ(r.statusText, u"客观,小女子已经成功导入3条快捷短语。"_s);
+    EXPECT_EQ(shown, (QStringList{u"文件头通过,导入中。"_s, r.statusText}));
     EXPECT_EQ(r.category.name, u"旺旺短语导入"_s);
     EXPECT_EQ(r.category.description, u"2024-05-01 10:00:00"_s);
     EXPECT_EQ(categories, QList<Category>{r.category});
@@ -154,6 +160,8 @@ TEST_F(ImportTest, RefusedFilesWriteNothing)
         const ImportResult r = import(refusal.fileBox);
         EXPECT_EQ(r.status, refusal.status) << refusal.fileBox.toStdString();
         EXPECT_EQ(r.statusText, refusal.text);
+        // A refused file never gets as far as the header-passed status.
+        EXPECT_EQ(shown, QStringList{refusal.text});
         EXPECT_EQ(r.count, 0);
     }
     EXPECT_TRUE(categories.isEmpty());
@@ -200,8 +208,9 @@ TEST_F(ImportTest, NewIdIsDrawnAgainWhenTaken)
 TEST_F(ImportTest, UnwritablePhraseFileReportsFailure)
 {
     // The phrase file's folder does not exist, so nothing can be written.
-    const ImportResult r = importPhraseFile(csv(header + kThreeLines), path(u"gone/Msg.xml"_s), categories, {});
+    const ImportResult r = import(csv(header + kThreeLines), path(u"gone/Msg.xml"_s));
     EXPECT_EQ(r.status, ImportStatus::WriteFailed);
+    EXPECT_EQ(shown, (QStringList{u"文件头通过,导入中。"_s, r.statusText}));
     EXPECT_EQ(r.count, 0);
     EXPECT_TRUE(categories.isEmpty());
     EXPECT_NE(r.statusText, importStatusText(ImportStatus::Imported, 0));

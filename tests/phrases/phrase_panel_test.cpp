@@ -9,6 +9,7 @@
 #include "phrases/panel_texts.h"
 #include "phrases/phrase_editor.h"
 #include "phrases/row_scroll_area.h"
+#include "phrases/row_window.h"
 #include "phrases/search_box.h"
 #include "phrases/panel_colors.h"
 #include "platform/sim/sim_desktop.h"
@@ -184,6 +185,28 @@ TEST_F(PanelTest, FirstNewCategorySelectsItSecondDoesNot)
     EXPECT_EQ(categories().selectedIndex(), 0);
     EXPECT_EQ(form->ClassName, first);
     EXPECT_NE(categories().categories().at(0).MsgMd5, categories().categories().at(1).MsgMd5);
+    EXPECT_EQ(storedCategories(), categories().categories());
+}
+
+// Adding a category leaves the selection where it is, also when it is not on the first
+// row: no row is selected anew and the phrase list is not reloaded.
+TEST_F(PanelTest, NewCategoryKeepsASelectionOtherThanTheFirst)
+{
+    writeExample();
+    start();
+    QTest::mouseClick(categories().row(1), Qt::LeftButton);
+    ASSERT_EQ(form->ClassName, u"2002"_s);
+    QTest::mouseClick(phrases().row(0), Qt::LeftButton); // a highlight a reload would take away
+    ASSERT_TRUE(phrases().row(0)->Selected());
+
+    QTest::mouseClick(form->newCategoryButton(), Qt::LeftButton);
+    ASSERT_EQ(categories().count(), 3);
+    EXPECT_EQ(categories().selectedIndex(), 1);
+    EXPECT_EQ(form->ClassName, u"2002"_s);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(categories().row(i)->Selected(), i == 1) << i;
+    EXPECT_EQ(phrases().phrases(), kGreetingPhrases);
+    EXPECT_TRUE(phrases().row(0)->Selected());
     EXPECT_EQ(storedCategories(), categories().categories());
 }
 
@@ -747,6 +770,162 @@ TEST_F(PanelTest, CategoryListScrollsWithTheWheelToo)
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
     EXPECT_EQ(bar->value(), 33);
+}
+
+// ---------------------------------------------------------------- long lists
+
+QList<Phrase> numberedPhrases(int count)
+{
+    QList<Phrase> list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i)
+        list.append({u"短语 "_s + QString::number(i), i % 3 ? QString() : u"标签"_s, 0});
+    return list;
+}
+
+QList<Category> numberedCategories(int count)
+{
+    QList<Category> list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i)
+        list.append({u"分类 "_s + QString::number(i), u"说明"_s, 100'000 + i});
+    return list;
+}
+
+// Widgets exist for the rows in view only, so there are as many for ten thousand
+// phrases as for a hundred, wherever the list is scrolled.
+TEST_F(PanelTest, PhraseRowWidgetsDoNotGrowWithThePhrases)
+{
+    ASSERT_TRUE(SaveList(msgFile(), numberedCategories(2)));
+    ASSERT_TRUE(SaveList(msgFile(), u"100000"_s, numberedPhrases(100)));
+    ASSERT_TRUE(SaveList(msgFile(), u"100001"_s, numberedPhrases(10'000)));
+    start();
+    const auto widgets = [this] { return phrases().findChildren<win8button *>().size(); };
+    ASSERT_EQ(phrases().count(), 100);
+    const qsizetype forHundred = widgets();
+    EXPECT_EQ(phrases().rowWidgetCount(), forHundred);
+    // A view's worth: the rows it holds whole and one cut across its edge.
+    EXPECT_LE(forHundred, phrases().scrollArea()->viewHeight() / win8button::kHeight + 2);
+
+    QTest::mouseClick(categories().row(1), Qt::LeftButton);
+    ASSERT_EQ(phrases().count(), 10'000);
+    EXPECT_EQ(widgets(), forHundred);
+    QScrollBar *bar = phrases().scrollArea()->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 10'000 * win8button::kHeight - phrases().scrollArea()->viewHeight());
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(widgets(), forHundred);
+    // The last row's bottom at the view's bottom.
+    win8button *last = phrases().row(9'999);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->Caption(), u"短语 9999"_s);
+    EXPECT_EQ(last->geometry().bottom(), phrases().scrollArea()->viewHeight() - 1);
+    EXPECT_FALSE(phrases().row(0));
+}
+
+TEST_F(PanelTest, CategoryRowWidgetsDoNotGrowWithTheCategories)
+{
+    const auto widgets = [this] { return categories().findChildren<Listmark *>().size(); };
+    ASSERT_TRUE(SaveList(msgFile(), numberedCategories(100)));
+    start();
+    ASSERT_EQ(categories().count(), 100);
+    const qsizetype forHundred = widgets();
+    EXPECT_LE(forHundred, categories().scrollArea()->viewHeight() / Listmark::kHeight + 2);
+
+    ASSERT_TRUE(SaveList(msgFile(), numberedCategories(10'000)));
+    form->LoadUserMsgList();
+    ASSERT_EQ(categories().count(), 10'000);
+    EXPECT_EQ(widgets(), forHundred);
+    QScrollBar *bar = categories().scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(widgets(), forHundred);
+    ASSERT_TRUE(categories().row(9'999));
+    EXPECT_EQ(categories().row(9'999)->Caption(), u"分类 9999"_s);
+}
+
+// Scrolled far down, every widget shows the row at its place: its phrase, its index for
+// clicks and tool buttons, and the highlight of that phrase.
+TEST_F(PanelTest, ScrolledPhraseRowsShowAndActOnTheirOwnPhrases)
+{
+    const QList<Phrase> many = numberedPhrases(200);
+    ASSERT_TRUE(SaveList(msgFile(), numberedCategories(1)));
+    ASSERT_TRUE(SaveList(msgFile(), u"100000"_s, many));
+    start();
+    QTest::mouseClick(phrases().row(1), Qt::LeftButton);
+    win8button *first = phrases().row(1);
+    enter(first);
+    QTest::mouseClick(first->deleteButton(), Qt::LeftButton);
+    ASSERT_FALSE(first->confirmButton()->isHidden());
+
+    // Half a row past a row's top: every widget is in use.
+    RowScrollArea *area = phrases().scrollArea();
+    area->verticalScrollBar()->setValue(100 * win8button::kHeight + 15);
+    const RowSpan span = rowsInView(200, win8button::kHeight, area->scrollTop(), area->viewHeight());
+    ASSERT_EQ(span.count, phrases().rowWidgetCount());
+    for (int i = span.first; i < span.first + span.count; ++i) {
+        win8button *row = phrases().row(i);
+        ASSERT_TRUE(row) << i;
+        EXPECT_EQ(row->ListIndex, i);
+        EXPECT_EQ(row->Caption(), many.at(i).text);
+        EXPECT_EQ(row->TagCaption(), many.at(i).description);
+        EXPECT_EQ(row->y(), i * win8button::kHeight - area->scrollTop());
+        EXPECT_TRUE(row->isVisible());
+        EXPECT_FALSE(row->Selected()) << i;
+    }
+    // The widget that stood ready to delete phrase 1 now shows another phrase.
+    EXPECT_NE(first->ListIndex, 1);
+    EXPECT_TRUE(first->confirmButton()->isHidden());
+
+    const int target = span.first + 3;
+    QTest::mouseDClick(phrases().row(target), Qt::LeftButton);
+    EXPECT_EQ(inputText(), many.at(target).text);
+    win8button *row = phrases().row(target);
+    enter(row);
+    QTest::mouseClick(row->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(row->confirmButton(), Qt::LeftButton);
+    QList<Phrase> left = many;
+    left.removeAt(target);
+    EXPECT_EQ(storedPhrases(100'000), left);
+    EXPECT_EQ(phrases().row(target)->Caption(), many.at(target + 1).text);
+
+    // Back at the top the clicked phrase shows its highlight again.
+    area->verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(phrases().row(1));
+    EXPECT_TRUE(phrases().row(1)->Selected());
+    EXPECT_FALSE(phrases().row(0)->Selected());
+}
+
+TEST_F(PanelTest, ScrolledCategoryRowsSelectTheirOwnCategory)
+{
+    QList<Category> many = numberedCategories(60);
+    ASSERT_TRUE(SaveList(msgFile(), many));
+    ASSERT_TRUE(SaveList(msgFile(), u"100050"_s, numberedPhrases(4)));
+    start();
+    // A name box left open while its row scrolls out of view commits to its own category.
+    Listmark *top = categories().row(0);
+    QTest::mouseDClick(top, Qt::LeftButton, {}, top->nameRect().center());
+    type(top->editBox(), u"新名"_s);
+    RowScrollArea *area = categories().scrollArea();
+    area->verticalScrollBar()->setValue(45 * Listmark::kHeight + 10);
+    EXPECT_FALSE(categories().row(0));
+    many[0].name = u"新名"_s;
+    EXPECT_EQ(categories().categories(), many);
+    EXPECT_EQ(storedCategories(), many);
+
+    const RowSpan span = rowsInView(60, Listmark::kHeight, area->scrollTop(), area->viewHeight());
+    for (int i = span.first; i < span.first + span.count; ++i) {
+        ASSERT_TRUE(categories().row(i)) << i;
+        EXPECT_EQ(categories().row(i)->Caption(), many.at(i).name);
+        EXPECT_EQ(categories().row(i)->MsgMd5, many.at(i).MsgMd5);
+        EXPECT_FALSE(categories().row(i)->Selected()) << i;
+    }
+    QTest::mouseClick(categories().row(50), Qt::LeftButton);
+    EXPECT_EQ(categories().selectedIndex(), 50);
+    EXPECT_EQ(form->ClassName, u"100050"_s);
+    EXPECT_EQ(phrases().count(), 4);
+    EXPECT_TRUE(categories().row(50)->Selected());
+    area->verticalScrollBar()->setValue(0);
+    EXPECT_FALSE(categories().row(0)->Selected());
+    EXPECT_EQ(categories().row(0)->Caption(), u"新名"_s);
 }
 
 // ---------------------------------------------------------------- new phrase
