@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 namespace kavro::browser {
 
