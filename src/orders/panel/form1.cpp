@@ -133,11 +133,16 @@ Form1::~Form1()
 void Form1::Start(const QString &userName, platform::Hwnd chatWindow, platform::Hwnd inputBox)
 {
     m_userName = userName;
-    m_chatWindow = chatWindow;
-    m_inputBox = inputBox;
+    setChatWindow(chatWindow, inputBox);
     // The sign-in panel stays hidden: with a signed-in state the page leads on to the
     // sold-items page and the handling completes unseen.
     runPlan(StartSignIn(m_state));
+}
+
+void Form1::setChatWindow(platform::Hwnd chatWindow, platform::Hwnd inputBox)
+{
+    m_chatWindow = chatWindow;
+    m_inputBox = inputBox;
 }
 
 QToolButton *Form1::toolButton(const QString &tip) const

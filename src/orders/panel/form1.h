@@ -53,6 +53,8 @@ public:
     // Start-up: the account (folder form, "=" for ":") and the chat window; the sign-in
     // browser opens the sign-in page out of sight.
     void Start(const QString &userName, platform::Hwnd chatWindow, platform::Hwnd inputBox);
+    // The chat window the panel belongs to and its input box (Start sets them too).
+    void setChatWindow(platform::Hwnd chatWindow, platform::Hwnd inputBox);
 
     // Lists the orders of a sold-items address (a new list ends the one before).
     QCoro::Task<> GetOrderList(const QString &address);

@@ -254,6 +254,11 @@ bool OrderListArea::eventFilter(QObject *watched, QEvent *event)
     // The pointer over an order gives the list the focus, so the wheel scrolls it.
     if (event->type() == QEvent::Enter && watched != m_viewport)
         setFocus(Qt::MouseFocusReason);
+    // The wheel over an order or the space between them scrolls the list.
+    if (event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return event->isAccepted();
+    }
     if (watched == m_viewport && event->type() == QEvent::Resize) {
         updateScrollBar();
         relayout();
