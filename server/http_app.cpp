@@ -1,0 +1,185 @@
+#include "http_app.h"
+
+#include "client_address.h"
+#include "request_log.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <mutex>
+#include <sys/socket.h>
+
+namespace kavro::server {
+
+namespace {
+
+// What the handlers learn about the request a worker is serving, for its log line. The
+// worker runs routing, handler and logger one after the other, so this needs no lock.
+struct RequestState {
+    std::chrono::steady_clock::time_point start{};
+    std::string client;
+    RequestNote note;
+};
+
+RequestState &requestState()
+{
+    thread_local RequestState state;
+    return state;
+}
+
+std::string forwardedFor(const httplib::Request &req)
+{
+    std::string joined;
+    const size_t n = req.get_header_value_count("X-Forwarded-For");
+    for (size_t i = 0; i < n; ++i) {
+        if (!joined.empty())
+            joined += ',';
+        joined += req.get_header_value("X-Forwarded-For", i);
+    }
+    return joined;
+}
+
+constexpr const char *kTextType = "text/plain; charset=utf-8";
+
+void setText(httplib::Response &res, std::string_view text)
+{
+    res.body.assign(text);
+    res.set_header("Content-Type", kTextType);
+}
+
+const char *statusText(int status)
+{
+    switch (status) {
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 414:
+        return "URI Too Long";
+    case 416:
+        return "Range Not Satisfiable";
+    default:
+        return status >= 500 ? "Server Error" : "Request Error";
+    }
+}
+
+std::mutex logMutex;
+
+void writeLogLine(const std::string &line)
+{
+    std::lock_guard lock(logMutex);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, ListService &phraseBackups,
+                                                std::string &error)
+{
+    std::unique_ptr<httplib::Server> server;
+    if (!options.certFile.empty()) {
+        server = std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
+        if (!server->is_valid()) {
+            error = "cannot use the certificate " + options.certFile + " with the key " + options.keyFile;
+            return nullptr;
+        }
+    } else {
+        server = std::make_unique<httplib::Server>();
+    }
+
+    // The library's default adds SO_REUSEPORT, with which a second server started on the
+    // same port by mistake would silently take half of the connections; plain
+    // SO_REUSEADDR still allows a quick restart.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+
+    const int threads = options.threads;
+    server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    server->set_keep_alive_max_count(size_t(options.keepAliveMax));
+    server->set_keep_alive_timeout(options.keepAliveSeconds);
+    server->set_read_timeout(options.readTimeoutSeconds);
+    server->set_write_timeout(options.writeTimeoutSeconds);
+    // A body above this is read off the connection and dropped, never kept; the reply
+    // is 413.
+    server->set_payload_max_length(options.maxBody);
+
+    server->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
+        RequestState &state = requestState();
+        state = {};
+        state.start = std::chrono::steady_clock::now();
+        // A body must announce its length, so the limit holds before it is read.
+        if (req.has_header("Transfer-Encoding")) {
+            res.status = 411;
+            setText(res, "Length Required");
+            res.set_header("Connection", "close");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    const std::vector<Network> trusted = options.trustedProxies;
+    server->Post("/2/List.asp", [&phraseBackups, trusted](const httplib::Request &req, httplib::Response &res) {
+        RequestState &state = requestState();
+        state.client = clientAddress(req.remote_addr, forwardedFor(req), trusted);
+        Reply reply = phraseBackups.handle(req.body, state.client, state.note);
+        res.status = reply.status;
+        res.body = std::move(reply.body);
+        // A restore gives back the stored bytes, whatever their code page.
+        res.set_header("Content-Type", state.note.result == "read" ? "text/plain" : kTextType);
+        if (reply.retryAfterSeconds > 0)
+            res.set_header("Retry-After", std::to_string(reply.retryAfterSeconds));
+    });
+
+    server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &,
+                                                                       httplib::Response &res) {
+        if (!res.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        if (res.status == 413)
+            setText(res, reply::kTooLarge);
+        else
+            setText(res, statusText(res.status));
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+
+    server->set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+        requestState().note.result = "exception";
+        res.status = 500;
+        setText(res, reply::kServerError);
+    });
+
+    server->set_logger([trusted](const httplib::Request &req, const httplib::Response &res) {
+        RequestState &state = requestState();
+        const std::string client =
+            state.client.empty() ? clientAddress(req.remote_addr, forwardedFor(req), trusted) : state.client;
+        // A refused body was never read: its announced length says what was sent.
+        std::size_t bytesIn = req.body.size();
+        if (req.has_header("Content-Length"))
+            bytesIn = std::max<std::size_t>(bytesIn, std::strtoull(req.get_header_value("Content-Length").c_str(),
+                                                                   nullptr, 10));
+        LogEntry entry;
+        entry.when = std::chrono::system_clock::now();
+        entry.client = client;
+        entry.method = req.method;
+        entry.path = req.path;
+        entry.status = res.status;
+        entry.note = &state.note;
+        entry.bytesIn = bytesIn;
+        entry.bytesOut = res.body.size();
+        if (state.start != std::chrono::steady_clock::time_point{})
+            entry.milliseconds =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - state.start).count();
+        writeLogLine(formatLogLine(entry));
+        state = {};
+    });
+    return server;
+}
+
+} // namespace kavro::server
