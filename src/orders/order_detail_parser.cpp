@@ -79,7 +79,7 @@ OrderDetail ParseOrderDetail(QStringView page)
         RemoveAll(Between(info, u"<tr>", u"</tr>"), {u"<td>", u"</td>", u"</th>", u"<th>", u"收货地址："});
     d.AddressText = AddressTextFromRow(row);
 
-    if (info.contains(u"买家留言：")) {
+    if (Contains(info, u"买家留言：")) {
         d.hasBuyerMessage = true;
         d.BuyerMessage = field(Between(info, u"买家留言：", u"</tr>"), u"<td>", u"</td>");
     }

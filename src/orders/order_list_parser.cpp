@@ -44,7 +44,7 @@ SoldItemsPage ParseSoldItemsPage(QStringView page)
 {
     SoldItemsPage out;
     out.TbToken = field(page, u"tb_token_' type='hidden' value='", u"'>");
-    if (page.contains(u"没有符合条件的宝贝")) {
+    if (Contains(page, u"没有符合条件的宝贝")) {
         out.outcome = ListOutcome::NoMatch;
         return out;
     }
@@ -68,8 +68,8 @@ SoldItemsPage ParseSoldItemsPage(QStringView page)
 Order ParseOrderBlock(QStringView block)
 {
     Order o;
-    o.Xinyongka = block.contains(u"买家已使用信用卡付款");
-    o.phone = block.contains(u"该订单来自您的手机淘宝店铺");
+    o.Xinyongka = Contains(block, u"买家已使用信用卡付款");
+    o.phone = Contains(block, u"该订单来自您的手机淘宝店铺");
     o.items = ParseListItems(block);
     o.OrderNum = field(block, u"订单编号：", u"</label>");
     o.Dingdanzhuangtai = field(Between(block, u"class=\"J_TradeStatus status", u"/strong>"), u">", u"<");

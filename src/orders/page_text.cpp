@@ -2,7 +2,55 @@
 
 #include <QList>
 
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kavro::orders {
+
+qsizetype Find(QStringView text, QStringView needle, qsizetype from)
+{
+    const qsizetype n = needle.size();
+    const qsizetype size = text.size();
+    if (from < 0)
+        from = 0;
+    if (n == 0)
+        return from <= size ? from : -1;
+    if (n == 1)
+        return text.indexOf(needle.front(), from);
+    if (size - from < n)
+        return -1;
+    const char16_t *h = text.utf16();
+    const char16_t *w = needle.utf16();
+    const qsizetype lastStart = size - n; // the last place the needle can start
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // Eight places at a time: a place is a candidate when both the needle's first and its
+    // last unit match there; only candidates are compared in full.
+    const __m128i first = _mm_set1_epi16(short(w[0]));
+    const __m128i last = _mm_set1_epi16(short(w[n - 1]));
+    for (; i + 7 <= lastStart; i += 8) {
+        const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
+        const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + n - 1));
+        auto mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(first, atFirst), _mm_cmpeq_epi16(last, atLast))));
+        while (mask != 0) {
+            const int k = std::countr_zero(mask) / 2;
+            if (std::memcmp(h + i + k + 1, w + 1, size_t(n - 2) * sizeof(char16_t)) == 0)
+                return i + k;
+            mask &= ~(3u << (2 * k));
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i) {
+        if (h[i] == w[0] && h[i + n - 1] == w[n - 1]
+            && std::memcmp(h + i + 1, w + 1, size_t(n - 2) * sizeof(char16_t)) == 0)
+            return i;
+    }
+    return -1;
+}
 
 QStringView Between(QStringView text, QStringView a, QStringView b)
 {
@@ -12,12 +60,12 @@ QStringView Between(QStringView text, QStringView a, QStringView b)
         const qsizetype q = text.lastIndexOf(b);
         return q < 0 ? QStringView() : text.left(q);
     }
-    const qsizetype p = text.indexOf(a);
+    const qsizetype p = Find(text, a);
     if (p < 0)
         return {};
     if (b.isEmpty())
         return text.mid(p + a.size());
-    const qsizetype q = text.indexOf(b, p);
+    const qsizetype q = Find(text, b, p);
     if (q < 0)
         return {};
     const qsizetype length = q - p - a.size();
@@ -61,7 +109,7 @@ QString ReplaceAll(QStringView text, QStringView from, QStringView to)
     QString out;
     out.reserve(text.size());
     qsizetype last = 0;
-    for (qsizetype at = text.indexOf(from); at >= 0; at = text.indexOf(from, last)) {
+    for (qsizetype at = Find(text, from); at >= 0; at = Find(text, from, last)) {
         out += text.mid(last, at - last);
         out += to;
         last = at + from.size();
@@ -78,7 +126,7 @@ QList<QStringView> SplitAt(QStringView text, QStringView separator)
         return pieces;
     }
     qsizetype last = 0;
-    for (qsizetype at = text.indexOf(separator); at >= 0; at = text.indexOf(separator, last)) {
+    for (qsizetype at = Find(text, separator); at >= 0; at = Find(text, separator, last)) {
         pieces.append(text.mid(last, at - last));
         last = at + separator.size();
     }

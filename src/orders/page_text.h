@@ -10,6 +10,15 @@
 
 namespace kavro::orders {
 
+// Position of the first needle in text at or after from, or -1; the same as
+// QStringView::indexOf, several times faster on page-sized text (the order pages are
+// searched for dozens of markers per order). An empty needle is found at from.
+qsizetype Find(QStringView text, QStringView needle, qsizetype from = 0);
+inline bool Contains(QStringView text, QStringView needle)
+{
+    return Find(text, needle) >= 0;
+}
+
 // Same result as web::TextBetween(text, a, b): case-sensitive; the end marker is searched
 // from where a starts; empty when a marker is missing or the length is negative; only b
 // gives the text before the last b; only a gives the text after the first a.

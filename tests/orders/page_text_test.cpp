@@ -2,6 +2,8 @@
 
 #include "web/text_between.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 using namespace kavro::orders;
@@ -32,6 +34,40 @@ TEST(Between, SameAsTextBetween)
         const QString text = QString::fromUtf16(c.text), a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);
         EXPECT_EQ(Between(text, a, b).toString(), kavro::web::TextBetween(text, a, b))
             << text.toStdString() << " | " << a.toStdString() << " | " << b.toStdString();
+    }
+}
+
+// The fast search must find what the plain one finds, at every place: near both ends,
+// across the eight-unit steps, with repeated and overlapping candidates.
+TEST(Find, SameAsIndexOf)
+{
+    const struct {
+        const char16_t *text, *needle;
+        qsizetype from;
+    } cases[] = {
+        {u"", u"", 0}, {u"abc", u"", 2}, {u"abc", u"", 4}, {u"abc", u"c", 0}, {u"abc", u"abcd", 0},
+        {u"ab", u"ab", 0}, {u"ab", u"ab", 1}, {u"abc", u"bc", -3}, {u"aaaaaaaaaaaaaaaaaab", u"aab", 0},
+        {u"0123456789abcdefXY", u"XY", 0}, {u"0123456789abcdefgX", u"gX", 0}, {u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx订单编号：", u"订单编号：", 5},
+        {u"a<b>a<b>a<b>a<b>a<b>a<b>", u"<b>", 9}, {u"abababababababababab", u"abab", 3}, {u"aXXXXXXXXXXXXXXXXXXb", u"ab", 0},
+    };
+    for (const auto &c : cases) {
+        const QStringView text(c.text), needle(c.needle);
+        EXPECT_EQ(Find(text, needle, c.from), text.indexOf(needle, qMax<qsizetype>(c.from, 0)))
+            << text.toString().toStdString() << " | " << needle.toString().toStdString() << " | " << c.from;
+    }
+
+    // Small alphabets make many near misses.
+    QRandomGenerator random(7);
+    for (int round = 0; round < 3000; ++round) {
+        QString text, needle;
+        const int size = int(random.bounded(60)), n = 1 + int(random.bounded(6));
+        for (int i = 0; i < size; ++i)
+            text += QChar(u'a' + random.bounded(3));
+        for (int i = 0; i < n; ++i)
+            needle += QChar(u'a' + random.bounded(3));
+        const qsizetype from = random.bounded(size + 2);
+        ASSERT_EQ(Find(text, needle, from), QStringView(text).indexOf(needle, from))
+            << text.toStdString() << " | " << needle.toStdString() << " | " << from;
     }
 }
 
