@@ -326,6 +326,8 @@ ShopData BulkShopData(int orders, int itemsPerOrder, const QDateTime &now)
                 item.cancelReason = u"买家不想要了"_s;
             } else if ((i + j) % 9 == 0) {
                 item.refund = R::Refunding;
+            } else if ((i + j) % 9 == 4) {
+                item.refund = R::Refunded;
             }
             if ((i + j) % 3 == 0)
                 item.discounts = {u"满99减10"_s, u"店铺优惠"_s};
