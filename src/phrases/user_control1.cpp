@@ -40,19 +40,6 @@ win8button *UserControl1::row(int index) const
     return slot >= 0 && slot < m_rows.size() ? m_rows.at(slot) : nullptr;
 }
 
-void UserControl1::scrollToRow(int index)
-{
-    if (index < 0 || index >= m_phrases.size())
-        return;
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    const int top = index * win8button::kHeight;
-    const int bottom = top + win8button::kHeight;
-    if (top < bar->value())
-        bar->setValue(top);
-    else if (bottom > bar->value() + m_scroll->viewHeight())
-        bar->setValue(bottom - m_scroll->viewHeight());
-}
-
 void UserControl1::setPhrases(const QList<Phrase> &phrases)
 {
     m_phrases = phrases;

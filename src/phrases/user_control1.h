@@ -53,8 +53,6 @@ public:
     win8button *row(int index) const;
     // The row widgets that exist (shown or standing by).
     int rowWidgetCount() const { return static_cast<int>(m_rows.size()); }
-    // Scrolls the least distance that brings the whole row into view.
-    void scrollToRow(int index);
     SearchBox *searchBox() const { return m_search; }
     RowScrollArea *scrollArea() const { return m_scroll; }
 
