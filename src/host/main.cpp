@@ -1,9 +1,13 @@
 #include <QApplication>
 
+#include "browser/browser_start.h"
 #include "host/host.h"
 
 int main(int argc, char **argv)
 {
+    // Before the application object: the order module's browser, loaded from a plugin,
+    // needs shared OpenGL contexts (without them the process crashes when it starts).
+    kavro::browser::prepareBrowserProcess();
     QApplication app(argc, argv);
     // The tray keeps the program alive while none of its windows is shown.
     QApplication::setQuitOnLastWindowClosed(false);
