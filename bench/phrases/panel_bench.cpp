@@ -185,19 +185,24 @@ void BM_BaselineScroll(benchmark::State &state, int phrases)
     state.counters["pages"] = pages;
 }
 
-// Collects each benchmark's mean time per iteration, in milliseconds, by name.
+// Collects each benchmark's mean time per iteration, in milliseconds, by name: the wall
+// time, and the processor time of this process (which other work on a shared machine
+// inflates less).
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                millis[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e3
-                    / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const double unit = 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                millis[run.benchmark_name()] = run.GetAdjustedRealTime() * unit;
+                cpuMillis[run.benchmark_name()] = run.GetAdjustedCPUTime() * unit;
+            }
         }
     }
     std::map<std::string, double> millis;
+    std::map<std::string, double> cpuMillis;
 };
 
 std::string name(const char *what, int phrases)
@@ -228,9 +233,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
 
-    const auto figure = [&collector](const std::string &key) {
-        const auto it = collector.millis.find(key);
-        return it == collector.millis.end() ? -1.0 : it->second;
+    const auto figure = [&collector](const std::string &key, bool cpu = false) {
+        const std::map<std::string, double> &from = cpu ? collector.cpuMillis : collector.millis;
+        const auto it = from.find(key);
+        return it == from.end() ? -1.0 : it->second;
     };
     std::printf("\n");
     for (const char *what : {"show", "scroll"}) {
@@ -238,8 +244,8 @@ int main(int argc, char **argv)
             const double ms = figure(name(what, size));
             if (ms < 0)
                 continue;
-            std::printf("FIGURE phrases panel %s %d phrases: %.3f ms, %.4f ms per 1000 phrases\n", what, size, ms,
-                        ms * 1000.0 / size);
+            std::printf("FIGURE phrases panel %s %d phrases: %.3f ms (cpu %.3f ms), %.3f ms per 1000 phrases\n", what,
+                        size, ms, figure(name(what, size), true), ms * 1000.0 / size);
         }
         for (const int size : kBaselineSizes) {
             const double ours = figure(name(what, size));
