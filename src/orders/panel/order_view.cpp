@@ -47,6 +47,19 @@ QFont pixelFont(const QWidget *w, int px, bool bold = false)
     return f;
 }
 
+// Drawn once: every view shows cells of the same two strips.
+const QPixmap &cachedImStrip()
+{
+    static const QPixmap strip = imStatusStrip();
+    return strip;
+}
+
+const QPixmap &cachedFlagStrip()
+{
+    static const QPixmap strip = flagStrip();
+    return strip;
+}
+
 void copyText(const QString &text)
 {
     if (QClipboard *c = QGuiApplication::clipboard())
@@ -126,12 +139,13 @@ OrderChildRow::OrderChildRow(PictureLoader *pictures, QWidget *parent)
     m_title->setFont(pixelFont(this, 12));
     m_title->setStyleSheet(QStringLiteral("color: rgb(%1,%2,%3)").arg(kLinkColour.r).arg(kLinkColour.g).arg(kLinkColour.b));
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_title->setGeometry(78, 3, kItemRowWidthPixels - 82, 30);
+    m_title->setGeometry(78, 3, kItemRowWidthPixels - 82, 28);
     m_price->setFont(pixelFont(this, 12, true));
     m_number->setFont(pixelFont(this, 12, true));
     m_number->setStyleSheet(QStringLiteral("color: red"));
     for (QLabel *l : {m_sku, m_discount, m_status})
         l->setFont(pixelFont(this, 11));
+    m_title->setFont(pixelFont(this, 12));
     m_skuTip = tipFor(m_sku);
     m_discountTip = tipFor(m_discount);
     m_statusTip = tipFor(m_status);
@@ -172,16 +186,18 @@ void OrderChildRow::showItem(const OrderChild &item)
 
 void OrderChildRow::layOutLines()
 {
-    int y = 34;
+    // Title (two lines), price line, then the attribute, discount and status lines that
+    // show, all inside the row's 85 pixels.
+    int y = 32;
     const int priceWidth = QFontMetrics(m_price->font()).horizontalAdvance(m_price->text()) + 2;
     m_price->setGeometry(78, y, priceWidth, 15);
     m_number->setGeometry(78 + priceWidth + 2, y, 80, 15);
-    y += 16;
+    y += 15;
     for (QLabel *l : {m_sku, m_discount, m_status}) {
         if (l->isHidden())
             continue;
-        l->setGeometry(78, y, kItemRowWidthPixels - 82, 14);
-        y += 14;
+        l->setGeometry(78, y, kItemRowWidthPixels - 82, 12);
+        y += 12;
     }
 }
 
@@ -296,7 +312,7 @@ void OrderView::showOrder(int index, const Order &order)
     if (m_imState < 0)
         m_im->clear();
     else
-        m_im->setPixmap(imStatusStrip().copy(m_imState == 1 ? 0 : kImIconWidth, 0, kImIconWidth, kImIconHeight));
+        m_im->setPixmap(cachedImStrip().copy(m_imState == 1 ? 0 : kImIconWidth, 0, kImIconWidth, kImIconHeight));
 
     showStatus(order.Dingdanzhuangtai);
 
@@ -314,7 +330,7 @@ void OrderView::showOrder(int index, const Order &order)
     bool ok = false;
     const int flag = order.QiziPng.toInt(&ok);
     const int cell = ok && flag >= 0 && flag <= 5 ? flag : 0;
-    m_flag->setPixmap(flagStrip().copy(cell * kFlagCell, 0, kFlagCell, kFlagCell));
+    m_flag->setPixmap(cachedFlagStrip().copy(cell * kFlagCell, 0, kFlagCell, kFlagCell));
     m_flagTip->setText(order.detailLoaded ? MemoTooltip(order) : QString());
 
     // Item rows: made as needed, kept for the next order this view shows.
