@@ -5,7 +5,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <sys/socket.h>
 
@@ -56,6 +58,8 @@ const char *statusText(int status)
         return "Not Found";
     case 405:
         return "Method Not Allowed";
+    case 415:
+        return "Unsupported Media Type";
     case 408:
         return "Request Timeout";
     case 414:
@@ -126,10 +130,35 @@ std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, Li
     });
 
     const std::vector<Network> trusted = options.trustedProxies;
-    server->Post("/2/List.asp", [&phraseBackups, trusted](const httplib::Request &req, httplib::Response &res) {
+    // The body is read here rather than by the library: for a form body the library
+    // refuses anything above 8 KiB (a limit compiled into Debian's build of it) before
+    // our own limit is looked at, and a phrase file is far larger.
+    server->Post("/2/List.asp", [&phraseBackups, trusted](const httplib::Request &req, httplib::Response &res,
+                                                          const httplib::ContentReader &content) {
         RequestState &state = requestState();
         state.client = clientAddress(req.remote_addr, forwardedFor(req), trusted);
-        Reply reply = phraseBackups.handle(req.body, state.client, state.note);
+        if (req.is_multipart_form_data()) {
+            state.note.result = "multipart";
+            res.status = 415;
+            res.set_header("Connection", "close");
+            return;
+        }
+        std::string body;
+        if (req.has_header("Content-Length"))
+            body.reserve(std::min<std::size_t>(
+                std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10), 1 << 20));
+        const bool read = content([&body](const char *data, std::size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        // Too large (413) or cut off: the library has set the status.
+        if (!read) {
+            state.note.result = res.status == 413 ? "too-large" : "unread";
+            if (res.status < 400)
+                res.status = 400;
+            return;
+        }
+        Reply reply = phraseBackups.handle(body, state.client, state.note);
         res.status = reply.status;
         res.body = std::move(reply.body);
         // A restore gives back the stored bytes, whatever their code page.

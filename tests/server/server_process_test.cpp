@@ -127,6 +127,29 @@ TEST_F(RunningServer, PhraseFileSurvivesBackupAndRestoreByteForByte)
     EXPECT_NE(text.find("result=created"), std::string::npos);
 }
 
+TEST_F(RunningServer, LargePhraseFilesGoThroughWithTheDefaultLimit)
+{
+    start();
+    // Form bodies far above the few kilobytes some HTTP libraries allow for them.
+    for (const size_t size : {size_t(100) << 10, size_t(8) << 20}) {
+        SCOPED_TRACE(size);
+        std::string d = toListMsg(twoCategoryPhraseFile());
+        while (d.size() < size)
+            d += "<Msg=\"0123456789ABCDEF\",Tag=\"\",TagColor=\"09\",>vbCrLf";
+        const std::string user = "big" + std::to_string(size);
+        EXPECT_EQ(write(user, "Big-Pw", d).status, 200);
+        const Answer back = read(user, "Big-Pw");
+        EXPECT_EQ(back.status, 200);
+        EXPECT_TRUE(back.body == d) << back.body.size() << " bytes back of " << d.size();
+    }
+    // A multipart body is no form of the panel's.
+    httplib::Client client("127.0.0.1", server.port());
+    ++requests;
+    const auto multipart = client.Post("/2/List.asp", httplib::MultipartFormDataItems{{"User", "x", "", ""}});
+    ASSERT_TRUE(multipart);
+    EXPECT_EQ(multipart->status, 415);
+}
+
 TEST_F(RunningServer, WrongPasswordAndNoBackupAreToldApart)
 {
     start();
