@@ -59,7 +59,7 @@ protected:
 
     // Waits until the shown view has painted colour at point (the page is then ready
     // for mouse input too); false when it never does.
-    static bool waitForColour(browser::Browser &b, QPoint point, const QColor &colour)
+    static bool waitForColour(QWebEngineView &b, QPoint point, const QColor &colour)
     {
         QSignalSpy never(&b, &QObject::destroyed);
         for (int waited = 0; waited < kLoadMs; waited += 50) {

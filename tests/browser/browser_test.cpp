@@ -9,7 +9,6 @@
 #include "support/print/shown.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
@@ -180,22 +179,127 @@ TEST_F(BrowserTest, DialogsAndTheConsoleStaySilent)
     EXPECT_FALSE(logged.join(u'\n').contains(u"kavro-console-marker")) << logged.join(u'\n').toStdString();
 }
 
+// Records the engine's "leave this page?" question and lets the page go.
+class LeaveRecorder : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+    QStringList asked;
+
+protected:
+    bool javaScriptConfirm(const QUrl &, const QString &message) override
+    {
+        asked << message;
+        return true;
+    }
+};
+
+class LeavePageTest : public test::BrowserFixture
+{
+protected:
+    // Clicks into a page that holds on to its visitors, then leaves it; true when the next
+    // document arrived.
+    static bool leaveHoldingPage(QWebEngineView &view, const QString &holding, const QString &next)
+    {
+        view.resize(300, 200);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return false;
+        QSignalSpy loaded(view.page(), &QWebEnginePage::loadFinished);
+        view.load(QUrl(holding));
+        if (!loaded.wait(kLoadMs) || !waitForColour(view, QPoint(50, 50), Qt::green))
+            return false;
+        // The engine asks only on a page the user has touched. The first clicks may come
+        // before the page takes input; the page names the first one that arrives.
+        QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
+        QSignalSpy never(&view, &QObject::destroyed);
+        for (int waited = 0; waited < kLoadMs && view.title() != QStringLiteral("touched"); waited += 100) {
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(50, 50));
+            never.wait(100);
+        }
+        if (view.title() != QStringLiteral("touched"))
+            return false;
+        loaded.clear();
+        view.load(QUrl(next));
+        if (!loaded.wait(kLoadMs))
+            return false;
+        return loaded.last().at(0).toBool() && view.url() == QUrl(next);
+    }
+};
+
+TEST_F(LeavePageTest, APageCannotHoldTheBrowser)
+{
+    page("/hold", "<html><body style=\"margin:0;background:#00ff00\"><script>"
+                  "document.addEventListener('mousedown', function () { document.title = 'touched'; });"
+                  "window.addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = 'stay'; });"
+                  "</script></body></html>");
+    page("/next", "<p>next</p>");
+    const QString holding = server.url(QStringLiteral("/hold"));
+    const QString next = server.url(QStringLiteral("/next"));
+    // The check itself: the engine does ask on this page.
+    QWebEngineView control;
+    auto *recorder = new LeaveRecorder(browser::browserProfile(), &control);
+    control.setPage(recorder);
+    ASSERT_TRUE(leaveHoldingPage(control, holding, next));
+    ASSERT_EQ(recorder->asked.size(), 1);
+    control.hide();
+
+    Browser b;
+    EXPECT_TRUE(leaveHoldingPage(b, holding, next));
+    EXPECT_TRUE(openedWindows(&b).isEmpty());
+}
+
+// Right-clicks into the page until the page itself sees it (the first clicks may come
+// before it takes input), then gives the engine the time a menu needs; false when the
+// page never saw one.
+bool rightClickIntoPage(QWebEngineView &view, const QString &address)
+{
+    view.resize(300, 200);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        return false;
+    QSignalSpy loaded(view.page(), &QWebEnginePage::loadFinished);
+    view.load(QUrl(address));
+    if (!loaded.wait(kLoadMs))
+        return false;
+    QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
+    QSignalSpy never(&view, &QObject::destroyed);
+    for (int waited = 0; waited < kLoadMs && view.title() != QStringLiteral("asked"); waited += 100) {
+        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(20, 20));
+        never.wait(100);
+    }
+    never.wait(500);
+    return view.title() == QStringLiteral("asked");
+}
+
+QList<QMenu *> shownMenus()
+{
+    QList<QMenu *> menus;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+            menus << menu;
+    }
+    return menus;
+}
+
 TEST_F(BrowserTest, ShowsNoContextMenu)
 {
-    page("/menu", "<html><body style=\"height:100%\"><p>right-click me</p></body></html>");
+    page("/menu", "<html><body style=\"height:100%\"><p>right-click me</p><script>"
+                  "document.addEventListener('contextmenu', function () { document.title = 'asked'; });"
+                  "</script></body></html>");
+    const QString address = server.url(QStringLiteral("/menu"));
+    {
+        // The check itself: a view with the default policy does show the engine's menu.
+        QWebEngineView control;
+        control.setPage(new QWebEnginePage(browser::browserProfile(), &control));
+        ASSERT_TRUE(rightClickIntoPage(control, address));
+        const QList<QMenu *> menus = shownMenus();
+        ASSERT_FALSE(menus.isEmpty());
+        for (QMenu *menu : menus)
+            menu->close();
+    }
     Browser b;
-    b.resize(300, 200);
-    b.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
-    ASSERT_TRUE(load(b, server.url(QStringLiteral("/menu"))));
-    QWidget *target = b.focusProxy() ? b.focusProxy() : &b;
-    const QPoint at(20, 20);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
-    QApplication::sendEvent(target, &event);
-    QTest::mouseClick(target, Qt::RightButton, {}, at);
-    // The menu would come back from the engine's process: give it the time a menu needs.
-    QSignalSpy idle(&b, &QObject::destroyed);
-    idle.wait(500);
+    ASSERT_TRUE(rightClickIntoPage(b, address));
     EXPECT_TRUE(b.findChildren<QMenu *>().isEmpty());
     EXPECT_TRUE(openedWindows(&b).isEmpty()) << openedWindows(&b).join(u", ").toStdString();
 }
@@ -266,8 +370,12 @@ TEST_F(ThirdPartyTest, RefusesANewWindowAndReportsItsAddress)
     ASSERT_TRUE(waitForColour(b, QPoint(50, 50), Qt::green));
     QSignalSpy asked(&b, &Browser::newWindowRequested);
     QWidget *target = b.focusProxy() ? b.focusProxy() : &b;
-    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(50, 50));
-    ASSERT_TRUE(asked.wait(kLoadMs));
+    // The first clicks may come before the page takes input.
+    for (int waited = 0; waited < kLoadMs && asked.isEmpty(); waited += 100) {
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(50, 50));
+        asked.wait(100);
+    }
+    ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.first().at(0).toUrl(), QUrl(server.url(QStringLiteral("/item.htm?id=7&x=1"))));
     EXPECT_EQ(b.address(), server.url(QStringLiteral("/links")));
     EXPECT_TRUE(openedWindows(&b).isEmpty());
