@@ -136,10 +136,10 @@ TEST_F(PanelTest, OnlyTheOrdersInSightHaveViews)
     EXPECT_LE(shown, 8);
     EXPECT_EQ(area()->viewsMade(), shown);
     EXPECT_TRUE(area()->scrollBar()->isVisible());
-    EXPECT_EQ(area()->scrollBar()->maximum(), area()->listHeight() - area()->viewport()->height());
 
-    // Scrolled to the end: the same views now show the last orders.
-    area()->setOffset(area()->scrollBar()->maximum());
+    // The thumb at the end of its track: the same views now show the last orders.
+    area()->setThumbTopTwips(area()->thumbTravelTwips());
+    EXPECT_EQ(area()->offset(), area()->listHeight() - area()->viewport()->height());
     EXPECT_LE(area()->viewsMade(), shown + 1);
     ASSERT_NE(view(59), nullptr);
     EXPECT_EQ(view(59)->nick()->text(), u"b60"_s);
@@ -149,20 +149,38 @@ TEST_F(PanelTest, OnlyTheOrdersInSightHaveViews)
     QCoro::waitFor(std::move(task));
 }
 
-TEST_F(PanelTest, WheelMovesByFiveHundredTwipsWithinTheList)
+// Twenty orders of one item: 20 x 113 + 19 x 3 = 2317 pixels (34755 twips) in an area of
+// 664 pixels (9960 twips). Range 24795, thumb 1000 (the least), travel 8960 twips.
+TEST_F(PanelTest, WheelMovesTheThumbByFiveHundredTwips)
 {
     web.answer(u"listA"_s, soldItemsPage(manyOrders(20)));
     list(u"http://trade.shop.com/listA"_s);
+    ASSERT_EQ(area()->listHeight(), 2317);
+    ASSERT_EQ(area()->viewport()->height(), 664);
+    EXPECT_EQ(area()->thumbTravelTwips(), 8960);
+    EXPECT_EQ(area()->scrollBar()->pageStep(), 1000 / 15);
     ASSERT_EQ(area()->offset(), 0);
     const QPoint at = area()->viewport()->rect().center();
     QWheelEvent down(at, area()->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(view(0), &down);
-    EXPECT_EQ(area()->offset(), 33);
+    EXPECT_EQ(area()->thumbTopTwips(), 500);
+    // 500 x 24795 / 8960 = 1384 twips of list.
+    EXPECT_EQ(area()->offset(), 92);
+    EXPECT_EQ(area()->scrollBar()->value(), 33);
     QWheelEvent up(at, area()->viewport()->mapToGlobal(at), {}, {0, 240}, Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(area()->viewport(), &up);
-    EXPECT_EQ(area()->offset(), 0); // not above the top
+    EXPECT_EQ(area()->thumbTopTwips(), 0); // not above the top
+    EXPECT_EQ(area()->offset(), 0);
+    // Not past the end of the track either.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::sendEvent(area()->viewport(), &down);
+    EXPECT_EQ(area()->thumbTopTwips(), 8960);
+    EXPECT_EQ(area()->offset(), 2317 - 664);
+    // Dragging the bar moves the thumb too.
+    area()->scrollBar()->setValue(0);
+    EXPECT_EQ(area()->offset(), 0);
 }
 
 TEST_F(PanelTest, ShortListHasNoScrollBar)

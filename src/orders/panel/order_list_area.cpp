@@ -2,11 +2,13 @@
 
 #include "orders/order_texts.h"
 #include "orders/panel/order_view.h"
+#include "orders/panel_rules.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -69,8 +71,12 @@ OrderListArea::OrderListArea(PictureLoader *pictures, QWidget *parent)
     m_viewport->setObjectName(QStringLiteral("orderListViewport"));
     m_viewport->installEventFilter(this);
     m_scroll->hide();
-    m_scroll->setSingleStep(kWheelStep);
-    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int v) { setOffset(v); });
+    m_scroll->setSingleStep(kWheelStepTwips / 15);
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int v) {
+        // Dragging the thumb: pixels of the track back to twips.
+        if (v != m_thumbTop / 15)
+            setThumbTopTwips(v * 15);
+    });
     m_loading->setObjectName(QStringLiteral("loadingText"));
     m_loading->setTextFormat(Qt::PlainText);
     m_loading->setAlignment(Qt::AlignCenter);
@@ -82,6 +88,7 @@ void OrderListArea::clearForLoading()
     m_orders.clear();
     m_geometry.setItemCounts({});
     m_offset = 0;
+    m_thumbTop = 0;
     m_scroll->hide();
     relayout();
     m_loading->setText(texts::kLoading.toString());
@@ -114,6 +121,7 @@ void OrderListArea::setOrders(const QList<Order> &orders)
         counts.append(int(o.items.size()));
     m_geometry.setItemCounts(counts);
     m_offset = 0;
+    m_thumbTop = 0;
     updateScrollBar();
     // Every view shows its order afresh.
     for (OrderView *v : std::as_const(m_views))
@@ -152,15 +160,32 @@ void OrderListArea::updateAll(const QList<Order> &orders)
             v->showOrder(v->index(), m_orders.at(v->index()));
 }
 
-void OrderListArea::setOffset(int offset)
+OrderListArea::Scroll OrderListArea::scroll() const
 {
-    const int range = std::max(0, m_geometry.listHeight() - m_viewport->height());
-    offset = std::clamp(offset, 0, range);
+    Scroll s;
+    s.track = m_viewport->height() * 15;
+    s.range = ScrollRange(m_geometry.listHeight() * 15, s.track, 0, s.track);
+    s.thumb = ThumbHeight(s.track, s.range);
+    return s;
+}
+
+int OrderListArea::thumbTravelTwips() const
+{
+    const Scroll s = scroll();
+    return s.range > 0 ? std::max(0, s.track - s.thumb) : 0;
+}
+
+void OrderListArea::setThumbTopTwips(int thumbTop)
+{
+    const Scroll s = scroll();
+    m_thumbTop = std::clamp(thumbTop, 0, thumbTravelTwips());
+    const int offset = s.range > 0 ? qRound(ScrollOffset(m_thumbTop, s.range, s.track, s.thumb) / 15.0) : 0;
+    // The thumb's pixel position may round differently from its twips.
+    const QSignalBlocker quiet(m_scroll);
+    m_scroll->setValue(m_thumbTop / 15);
     if (offset == m_offset)
         return;
     m_offset = offset;
-    if (m_scroll->value() != offset)
-        m_scroll->setValue(offset);
     relayout();
 }
 
@@ -184,13 +209,16 @@ OrderView *OrderListArea::viewOf(int index) const
 
 void OrderListArea::updateScrollBar()
 {
-    const int range = std::max(0, m_geometry.listHeight() - m_viewport->height());
-    m_scroll->setRange(0, range);
-    m_scroll->setPageStep(std::max(1, m_viewport->height()));
-    m_scroll->setVisible(range > 0);
-    if (m_offset > range)
-        m_offset = range;
-    m_scroll->setValue(m_offset);
+    const Scroll s = scroll();
+    // The bar's value is the thumb's top: its range is the track less the thumb, and its
+    // page step the thumb, so Qt draws a thumb of the same height.
+    const QSignalBlocker quiet(m_scroll);
+    m_scroll->setRange(0, thumbTravelTwips() / 15);
+    m_scroll->setPageStep(std::max(1, s.thumb / 15));
+    m_scroll->setVisible(s.range > 0);
+    m_thumbTop = std::clamp(m_thumbTop, 0, thumbTravelTwips());
+    m_scroll->setValue(m_thumbTop / 15);
+    m_offset = s.range > 0 ? qRound(ScrollOffset(m_thumbTop, s.range, s.track, s.thumb) / 15.0) : 0;
 }
 
 void OrderListArea::relayout()
@@ -244,8 +272,12 @@ void OrderListArea::wheelEvent(QWheelEvent *event)
     m_wheelRest += event->angleDelta().y();
     const int notches = m_wheelRest / 120;
     m_wheelRest -= notches * 120;
+    const Scroll sc = scroll();
+    int thumbTop = m_thumbTop;
+    for (int i = 0; i < std::abs(notches); ++i)
+        thumbTop = WheelThumbTop(thumbTop, notches > 0, sc.track, sc.thumb);
     if (notches != 0)
-        setOffset(m_offset - notches * kWheelStep);
+        setThumbTopTwips(thumbTop);
     event->accept();
 }
 

@@ -40,9 +40,6 @@ class OrderListArea : public QWidget
 {
     Q_OBJECT
 public:
-    // One wheel notch: 500 twips.
-    static constexpr int kWheelStep = 500 / 15;
-
     OrderListArea(PictureLoader *pictures, QWidget *parent = nullptr);
 
     // No orders; top of the list; scroll bar hidden; the loading text and mark shown.
@@ -57,8 +54,14 @@ public:
     void updateAll(const QList<Order> &orders);
 
     const QList<Order> &orders() const { return m_orders; }
+    // Scrolling follows the thumb: its top (twips, within the track) gives the list's
+    // offset in proportion, and a wheel notch moves the thumb by 500 twips.
+    int thumbTopTwips() const { return m_thumbTop; }
+    void setThumbTopTwips(int thumbTop);
+    // The bottom-most thumb top (0 when the list fits).
+    int thumbTravelTwips() const;
+    // How far the list is scrolled, in pixels.
     int offset() const { return m_offset; }
-    void setOffset(int offset);
     int listHeight() const { return m_geometry.listHeight(); }
     // The views now made and shown, top down.
     QList<OrderView *> visibleViews() const;
@@ -83,6 +86,11 @@ protected:
 private:
     void relayout();
     void updateScrollBar();
+    // Track, range and thumb in twips, from the list and the area's heights.
+    struct Scroll {
+        int track = 0, range = 0, thumb = 0;
+    };
+    Scroll scroll() const;
 
     PictureLoader *m_pictures;
     QWidget *m_viewport;
@@ -93,6 +101,7 @@ private:
     ListGeometry m_geometry;
     QList<OrderView *> m_views;
     int m_offset = 0;
+    int m_thumbTop = 0;
     int m_wheelRest = 0;
 };
 
