@@ -248,11 +248,14 @@ int main(int argc, char **argv)
                         size, ms, figure(name(what, size), true), ms * 1000.0 / size);
         }
         for (const int size : kBaselineSizes) {
+            const std::string baseline = "row_by_row_" + name(what, size);
             const double ours = figure(name(what, size));
-            const double base = figure("row_by_row_" + name(what, size));
+            const double base = figure(baseline);
             if (ours > 0 && base > 0)
-                std::printf("FIGURE phrases panel %s %d phrases: %.3f ms, row by row %.3f ms, ratio %.1f\n", what,
-                            size, ours, base, base / ours);
+                std::printf("FIGURE phrases panel %s %d phrases: %.3f ms, row by row %.3f ms, ratio %.1f"
+                            " (cpu %.3f ms against %.3f ms, ratio %.1f)\n",
+                            what, size, ours, base, base / ours, figure(name(what, size), true),
+                            figure(baseline, true), figure(baseline, true) / figure(name(what, size), true));
         }
         const double small = figure(name(what, 1'000));
         const double large = figure(name(what, 100'000));
