@@ -426,15 +426,6 @@ std::string ImClient::execute(const std::vector<std::string> &c)
         SetCursorPos(number(1), number(2));
         return Ok();
     }
-    if (name == "key") {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = static_cast<WORD>(number(1));
-        input.ki.dwFlags = arg(2) == "1" ? 0 : KEYEVENTF_KEYUP;
-        if (SendInput(1, &input, sizeof(input)) != 1)
-            return Error("input refused");
-        return Ok();
-    }
     return Error("unknown command " + name);
 }
 
