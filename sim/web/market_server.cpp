@@ -198,6 +198,9 @@ bool MarketServer::start(quint16 port)
         return true;
     // Requests may be held by a test; enough workers that the others still get answers.
     s.server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // One request per connection: a worker on an idle kept-alive connection would not see
+    // a stop for as long as the keep-alive lasts, and tests start and stop the server often.
+    s.server.set_keep_alive_max_count(1);
     const auto handler = [&s](const httplib::Request &req, httplib::Response &res) { s.handle(req, res); };
     s.server.Get(".*", handler);
     s.server.Post(".*", handler);
@@ -370,6 +373,10 @@ QList<ActionRecord> MarketServer::actions() const
 
 void MarketServer::State::handle(const httplib::Request &req, httplib::Response &res)
 {
+    // No compression on loopback: the library would otherwise brotli-compress every page at
+    // its slowest setting. The request object is the library's own, not a constant one.
+    const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
+
     const Target t = targetOf(req);
     const Role role = hosts.roleOf(t.host);
     // The mall's pages are UTF-8, so are the forms they send; everything else is GBK.

@@ -21,7 +21,7 @@ bool isChinese(const QString &text)
 
 } // namespace
 
-TEST(ShopData, CoversWhatTheModuleMeets)
+TEST(SimWebShopData, CoversWhatTheModuleMeets)
 {
     const ShopData d = DefaultShopData(QDateTime(QDate(2024, 5, 6), QTime(14, 0)));
     ASSERT_EQ(d.shops.size(), 2);
@@ -54,7 +54,7 @@ TEST(ShopData, CoversWhatTheModuleMeets)
     }
 }
 
-TEST(ShopData, OrderNumbersAreUnique)
+TEST(SimWebShopData, OrderNumbersAreUnique)
 {
     const ShopData d = DefaultShopData(QDateTime::currentDateTime());
     QSet<QString> numbers;
@@ -63,7 +63,7 @@ TEST(ShopData, OrderNumbersAreUnique)
     EXPECT_EQ(numbers.size(), d.orders.size());
 }
 
-TEST(ShopData, SignInAccounts)
+TEST(SimWebShopData, SignInAccounts)
 {
     const ShopData d = DefaultShopData(QDateTime::currentDateTime());
     const struct {

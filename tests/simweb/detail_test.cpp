@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Detail : public MarketTest
+class SimWebDetail : public MarketTest
 {
 };
 
@@ -67,7 +67,7 @@ void checkDetail(const SimOrder &d, const orders::OrderDetail &page)
 
 } // namespace
 
-TEST_F(Detail, EveryOrderOfBothShops)
+TEST_F(SimWebDetail, EveryOrderOfBothShops)
 {
     const struct {
         Account account;
@@ -83,7 +83,7 @@ TEST_F(Detail, EveryOrderOfBothShops)
     }
 }
 
-TEST_F(Detail, DetailRequestsCarryHostAndReferer)
+TEST_F(SimWebDetail, DetailRequestsCarryHostAndReferer)
 {
     signIn(marketOwner());
     const orders::SellerState state = stateFor(kMarketShop);
@@ -98,7 +98,7 @@ TEST_F(Detail, DetailRequestsCarryHostAndReferer)
     EXPECT_TRUE(seen[0].signedIn);
 }
 
-TEST_F(Detail, MemoAndAddressChangesShowOnTheNextLoad)
+TEST_F(SimWebDetail, MemoAndAddressChangesShowOnTheNextLoad)
 {
     signIn(marketOwner());
     const orders::SellerState state = stateFor(kMarketShop);

@@ -21,7 +21,7 @@ namespace {
 
 const QString kSoldItemsPath = u"/trade/itemlist/list_sold_items.htm"_s;
 
-class Faults : public MarketTest
+class SimWebFaults : public MarketTest
 {
 protected:
     void SetUp() override
@@ -53,7 +53,7 @@ bool waitUntil(Condition condition, int ms = 5000)
 
 } // namespace
 
-TEST_F(Faults, EachFaultAsTheListSeesIt)
+TEST_F(SimWebFaults, EachFaultAsTheListSeesIt)
 {
     const struct {
         const char *name;
@@ -82,7 +82,7 @@ TEST_F(Faults, EachFaultAsTheListSeesIt)
     EXPECT_EQ(orders::ParseSoldItemsPage(get(orders::SoldItemsRecent())).outcome, orders::ListOutcome::Orders);
 }
 
-TEST_F(Faults, CutShortKeepsTheGivenBytes)
+TEST_F(SimWebFaults, CutShortKeepsTheGivenBytes)
 {
     market().setFault(kSoldItemsPath, Fault::truncated(150));
     const QString body = get(orders::SoldItemsRecent());
@@ -90,14 +90,14 @@ TEST_F(Faults, CutShortKeepsTheGivenBytes)
     EXPECT_EQ(body.size(), 150);
 }
 
-TEST_F(Faults, SlowerThanTheTimeOutGivesEmptyText)
+TEST_F(SimWebFaults, SlowerThanTheTimeOutGivesEmptyText)
 {
     web::HttpTimeouts::getMs = 100;
     market().setFault(kSoldItemsPath, Fault::delayed(2000));
     EXPECT_EQ(get(orders::SoldItemsRecent()), QString());
 }
 
-TEST_F(Faults, HeldRequestsAnswerWhenReleased)
+TEST_F(SimWebFaults, HeldRequestsAnswerWhenReleased)
 {
     market().setFault(kSoldItemsPath, Fault::held());
     auto pending = web::HttpGet(orders::SoldItemsRecent());
@@ -112,7 +112,7 @@ TEST_F(Faults, HeldRequestsAnswerWhenReleased)
     EXPECT_EQ(market().heldCount(kSoldItemsPath), 0);
 }
 
-TEST_F(Faults, FaultsAreKeptPerPath)
+TEST_F(SimWebFaults, FaultsAreKeptPerPath)
 {
     market().setFault(u"/trade/detail/trade_item_detail.htm"_s, Fault::errorPage(500));
     EXPECT_EQ(orders::ParseSoldItemsPage(get(orders::SoldItemsRecent())).outcome, orders::ListOutcome::Orders);

@@ -19,7 +19,7 @@ struct Answer {
     QString text;
 };
 
-class MarketProcess : public ::testing::Test
+class SimWebProcess : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -67,7 +67,7 @@ protected:
 
 } // namespace
 
-TEST_F(MarketProcess, ControlAddressesSteerIt)
+TEST_F(SimWebProcess, ControlAddressesSteerIt)
 {
     const Answer hosts = control(u"hosts"_s);
     EXPECT_EQ(hosts.status, 200);
@@ -90,13 +90,13 @@ TEST_F(MarketProcess, ControlAddressesSteerIt)
     EXPECT_EQ(control(u"nothing"_s).status, 404);
 }
 
-TEST_F(MarketProcess, ControlIsNotReachableThroughTheMadeUpHosts)
+TEST_F(SimWebProcess, ControlIsNotReachableThroughTheMadeUpHosts)
 {
     const Answer viaProxy = fetch(manager, u"http://trade.shop.com.example/_sim/expire"_s);
     EXPECT_EQ(viaProxy.status, 404);
 }
 
-TEST_F(MarketProcess, StopsCleanlyOnTerminate)
+TEST_F(SimWebProcess, StopsCleanlyOnTerminate)
 {
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(10000));

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Services : public MarketTest
+class SimWebServices : public MarketTest
 {
 protected:
     void SetUp() override
@@ -40,7 +40,7 @@ QList<bool> onlineOf(const QStringList &nicks)
 
 } // namespace
 
-TEST_F(Services, OnlineStatusInNickOrder)
+TEST_F(SimWebServices, OnlineStatusInNickOrder)
 {
     const QStringList nicks = {u"王小明"_s, u"李娜娜"_s, u"tb_zhang3"_s, u"小鱼儿2012"_s, u"无此人"_s};
     const QList<bool> before = orders::ParseOnlineStatus(get(orders::OnlineStatusUrl(nicks)));
@@ -53,14 +53,14 @@ TEST_F(Services, OnlineStatusInNickOrder)
     EXPECT_EQ(after[1], !before[1]);
 }
 
-TEST_F(Services, ChatLinkRecordsTheBuyer)
+TEST_F(SimWebServices, ChatLinkRecordsTheBuyer)
 {
     for (const QString &nick : {u"小鱼儿2012"_s, u"tb_zhang3"_s})
         EXPECT_TRUE(get(orders::ImChatUrl(nick)).contains(nick));
     EXPECT_EQ(market().chatLinkUids(), (QStringList{u"小鱼儿2012"_s, u"tb_zhang3"_s}));
 }
 
-TEST_F(Services, MemoUpdateNeedsThePagesToken)
+TEST_F(SimWebServices, MemoUpdateNeedsThePagesToken)
 {
     orders::SellerState state = stateFor(kMarketShop);
     const QString num = ordersOf(kMarketShop).at(2).orderNum;
@@ -77,7 +77,7 @@ TEST_F(Services, MemoUpdateNeedsThePagesToken)
     EXPECT_EQ(get(orders::MemoReadUrl(num)), u"改 地址再发，谢谢 & 包好"_s);
 }
 
-TEST_F(Services, ActionPagesOpenAndTheirFormsWork)
+TEST_F(SimWebServices, ActionPagesOpenAndTheirFormsWork)
 {
     const QList<SimOrder> mine = ordersOf(kMarketShop);
     const QString num = mine.first().orderNum;
@@ -102,7 +102,7 @@ TEST_F(Services, ActionPagesOpenAndTheirFormsWork)
     EXPECT_EQ(closed.orders[0].Dingdanzhuangtai, u"交易关闭"_s);
 }
 
-TEST_F(Services, ItemPicturesArePng)
+TEST_F(SimWebServices, ItemPicturesArePng)
 {
     const QString picture = ordersOf(kMarketShop).first().items.first().picture;
     QNetworkAccessManager manager;

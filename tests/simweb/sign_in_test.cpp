@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SignIn : public MarketTest
+class SimWebSignIn : public MarketTest
 {
 };
 
@@ -28,7 +28,7 @@ bool sawSignInHost(const QList<SeenRequest> &requests)
 
 } // namespace
 
-TEST_F(SignIn, EachAccountLandsOnItsShopsSoldItems)
+TEST_F(SimWebSignIn, EachAccountLandsOnItsShopsSoldItems)
 {
     const struct {
         const char *name;
@@ -64,7 +64,7 @@ TEST_F(SignIn, EachAccountLandsOnItsShopsSoldItems)
     }
 }
 
-TEST_F(SignIn, WrongCredentialsShowTheFormAgainWithoutSession)
+TEST_F(SimWebSignIn, WrongCredentialsShowTheFormAgainWithoutSession)
 {
     const struct {
         const char *name;
@@ -83,7 +83,7 @@ TEST_F(SignIn, WrongCredentialsShowTheFormAgainWithoutSession)
     }
 }
 
-TEST_F(SignIn, SignInPageCarriesTheUserFieldAndLeadsOnWhenSignedIn)
+TEST_F(SimWebSignIn, SignInPageCarriesTheUserFieldAndLeadsOnWhenSignedIn)
 {
     const QString form = get(orders::SignInPageUrl());
     EXPECT_TRUE(form.contains(u"id=\"TPL_username_1\""));
@@ -97,7 +97,7 @@ TEST_F(SignIn, SignInPageCarriesTheUserFieldAndLeadsOnWhenSignedIn)
     EXPECT_EQ(orders::ParseSoldItemsPage(again).outcome, orders::ListOutcome::Orders);
 }
 
-TEST_F(SignIn, LostSessionGivesAnEmptySoldItemsReply)
+TEST_F(SimWebSignIn, LostSessionGivesAnEmptySoldItemsReply)
 {
     EXPECT_EQ(get(orders::SoldItemsRecent()), QString()) << "never signed in";
     signIn(marketOwner());
@@ -106,7 +106,7 @@ TEST_F(SignIn, LostSessionGivesAnEmptySoldItemsReply)
     EXPECT_EQ(orders::ParseSoldItemsPage(get(orders::SoldItemsRecent())).outcome, orders::ListOutcome::ReAuthorise);
 }
 
-TEST_F(SignIn, MallProbeGivesTheMallItsOwnState)
+TEST_F(SimWebSignIn, MallProbeGivesTheMallItsOwnState)
 {
     const QString page = signIn(mallOwner());
     // The sign-in handling fetches the bare sold-items page and opens the mall detail of
@@ -127,7 +127,7 @@ TEST_F(SignIn, MallProbeGivesTheMallItsOwnState)
     EXPECT_FALSE(sawSignInHost(market().requests())) << "the mall cookie is kept";
 }
 
-TEST_F(SignIn, AnotherShopsOrdersStayClosed)
+TEST_F(SimWebSignIn, AnotherShopsOrdersStayClosed)
 {
     signIn(marketOwner());
     const QString mallOrder = ordersOf(kMallShop).first().orderNum;

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SoldItems : public MarketTest
+class SimWebSoldItems : public MarketTest
 {
 protected:
     void SetUp() override
@@ -56,7 +56,7 @@ bool hasRefund(const SimOrder &o, RefundState state)
 
 } // namespace
 
-TEST_F(SoldItems, EveryQueryListsWhatItAsksFor)
+TEST_F(SimWebSoldItems, EveryQueryListsWhatItAsksFor)
 {
     const orders::SellerState state = stateFor(kMarketShop);
     const QString someOrder = ordersOf(kMarketShop).at(5).orderNum;
@@ -111,7 +111,7 @@ TEST_F(SoldItems, EveryQueryListsWhatItAsksFor)
     }
 }
 
-TEST_F(SoldItems, NoMatchText)
+TEST_F(SimWebSoldItems, NoMatchText)
 {
     const orders::SellerState state = stateFor(kMarketShop);
     for (const QString &address : {orders::SoldItemsByBuyer(u"从未下单的人"_s),
@@ -123,7 +123,7 @@ TEST_F(SoldItems, NoMatchText)
     }
 }
 
-TEST_F(SoldItems, OrderFieldsMatchTheData)
+TEST_F(SimWebSoldItems, OrderFieldsMatchTheData)
 {
     const auto page = orders::ParseSoldItemsPage(get(orders::SoldItemsRecent()));
     ASSERT_EQ(page.outcome, orders::ListOutcome::Orders);
@@ -147,7 +147,7 @@ TEST_F(SoldItems, OrderFieldsMatchTheData)
     }
 }
 
-TEST_F(SoldItems, TitleSearchMarksWordsTheParserTakesOut)
+TEST_F(SimWebSoldItems, TitleSearchMarksWordsTheParserTakesOut)
 {
     const orders::SellerState state = stateFor(kMarketShop);
     const QString html = get(orders::SoldItemsAdvanced(state, u"中性笔"_s, {}, {}, u"ALL"_s, u"ALL"_s, u"ALL"_s));
@@ -162,7 +162,7 @@ TEST_F(SoldItems, TitleSearchMarksWordsTheParserTakesOut)
     EXPECT_TRUE(found);
 }
 
-TEST_F(SoldItems, SubAccountSeesItsShop)
+TEST_F(SimWebSoldItems, SubAccountSeesItsShop)
 {
     market().expireSessions();
     signIn(marketSubAccount());
