@@ -2,6 +2,22 @@
 // The window manager seen from outside: other programs' processes and windows, the
 // messages we send them, key and cursor state. One desktop per process, as there is one
 // window manager; without one installed every caller gets its empty result.
+//
+// Pixels. Every rectangle, point and screen size here is in the window manager's device
+// pixels (a per-monitor DPI-aware process on Windows sees physical pixels). Our own
+// windows are Qt's and are measured in Qt's logical pixels; the sizes our layouts are
+// drawn in (twips divided by 15) are logical pixels too. On a display scaled to 125 % or
+// 150 % the two differ, and with monitors of different scales there is no single ratio:
+// a desktop value is converted once, where it meets Qt, with the ratio and origin of the
+// screen it lies on (platform/screen_map.h; controls/screen_mapping.h does it for Qt).
+//
+// Texts. "ANSI bytes" below means code page 936 (GBK) bytes, even on a Windows whose
+// system code page is another one: the IM client is Chinese, and our files and encoders
+// all speak 936. So a back end never uses the window manager's "A" calls, which convert
+// with the system code page; it asks in UTF-16 and converts to and from 936 in one place
+// (the Windows back end: platform/win32/code_page_936.h), giving "?" for what 936 cannot
+// hold and no best-fit look-alikes, the same bytes as web/codepage gives above the
+// platform.
 #include "platform/types.h"
 #include "platform_export.h"
 
@@ -49,18 +65,19 @@ public:
     virtual bool isVisible(Hwnd window) const = 0;
     virtual bool isEnabled(Hwnd window) const = 0;
     virtual bool isMaximized(Hwnd window) const = 0;
-    // Screen coordinates in pixels.
+    // Screen coordinates in device pixels.
     virtual std::optional<Rect> windowRect(Hwnd window) const = 0;
     virtual Hwnd foregroundWindow() const = 0;
 
     // --- acting on a foreign window
     // The system "restore" command (WM_SYSCOMMAND, SC_RESTORE).
     virtual bool restoreWindow(Hwnd window) = 0;
-    // Position and size in screen pixels for a top-level window.
+    // Position and size in device pixels for a top-level window.
     virtual bool moveWindow(Hwnd window, int x, int y, int width, int height, bool repaint) = 0;
 
-    // --- screen
+    // --- screen: the primary screen (its top-left corner is 0,0), device pixels
     virtual Size screenSize() const = 0;
+    // The part of the primary screen not taken by the task bar and the like.
     virtual Rect workArea() const = 0;
 
     // --- text messages to an edit window, text in ANSI bytes
@@ -81,8 +98,9 @@ public:
     // --- input
     // Whether the key (virtual-key code, see virtual_keys.h) is held down.
     virtual bool isKeyDown(int virtualKey) const = 0;
+    // Device pixels.
     virtual Point cursorPos() const = 0;
-    // Deepest shown and enabled window under the screen point; 0 if none.
+    // Deepest shown and enabled window under the screen point (device pixels); 0 if none.
     virtual Hwnd windowFromPoint(Point point) const = 0;
 };
 

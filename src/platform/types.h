@@ -1,6 +1,7 @@
 #pragma once
-// Plain values exchanged with the window manager. Window texts are bytes in the ANSI
-// code page (GBK on a Chinese system); page documents are UTF-16.
+// Plain values exchanged with the window manager. Window texts are bytes in code page
+// 936 (GBK), whatever the system's code page; page documents are UTF-16. Geometry is in
+// the window manager's device pixels (see desktop.h).
 #include <cstdint>
 #include <string>
 
@@ -22,7 +23,8 @@ struct Size {
     friend bool operator==(const Size &, const Size &) = default;
 };
 
-// Screen pixels; right and bottom are exclusive, as in a Windows RECT.
+// Screen pixels (device pixels for the desktop's values); right and bottom are exclusive,
+// as in a Windows RECT.
 struct Rect {
     int left = 0;
     int top = 0;

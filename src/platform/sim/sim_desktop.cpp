@@ -149,8 +149,19 @@ void SimDesktop::setMaximized(Hwnd window, bool maximized)
         return;
     if (maximized) {
         w->restoredRect = w->rect;
-        if (w->parent == 0)
-            w->rect = m_workArea;
+        if (w->parent == 0) {
+            const SimScreen *best = &m_screens.front();
+            long long bestArea = 0;
+            for (const SimScreen &s : m_screens) {
+                const long long width = std::min(s.device.right, w->rect.right) - std::max(s.device.left, w->rect.left);
+                const long long height = std::min(s.device.bottom, w->rect.bottom) - std::max(s.device.top, w->rect.top);
+                if (width > 0 && height > 0 && width * height > bestArea) {
+                    best = &s;
+                    bestArea = width * height;
+                }
+            }
+            w->rect = best->workArea;
+        }
     } else {
         w->rect = w->restoredRect;
     }
@@ -216,9 +227,23 @@ void SimDesktop::setForeground(Hwnd window)
 
 void SimDesktop::setScreen(Size screen, Rect workArea)
 {
-    m_screen = screen;
-    m_workArea = workArea;
+    setScreens({{{0, 0, screen.width, screen.height}, workArea, 1.0}});
+}
+
+void SimDesktop::setScreens(std::vector<SimScreen> screens)
+{
+    if (screens.empty())
+        return;
+    m_screens = std::move(screens);
     notify();
+}
+
+ScreenMap SimDesktop::screenMap() const
+{
+    std::vector<ScreenInfo> infos;
+    for (const SimScreen &s : m_screens)
+        infos.push_back({s.device, s.scale});
+    return ScreenMap(std::move(infos));
 }
 
 // ---------------------------------------------------------------- inspection
@@ -462,12 +487,12 @@ bool SimDesktop::moveWindow(Hwnd window, int x, int y, int width, int height, bo
 
 Size SimDesktop::screenSize() const
 {
-    return m_screen;
+    return {m_screens.front().device.width(), m_screens.front().device.height()};
 }
 
 Rect SimDesktop::workArea() const
 {
-    return m_workArea;
+    return m_screens.front().workArea;
 }
 
 bool SimDesktop::sendSetText(Hwnd window, std::string_view text)

@@ -5,6 +5,7 @@
 // to a window (moves, restores, text messages, page requests) is recorded for checking.
 // Single-threaded: use it from one thread.
 #include "platform/desktop.h"
+#include "platform/screen_map.h"
 #include "platform_sim_export.h"
 
 #include <cstddef>
@@ -50,6 +51,13 @@ struct SimWindow {
     // Page windows.
     std::optional<HtmlDocument> page;
     PageAnswer pageAnswer;
+};
+
+// A monitor, in device pixels. scale is its display scaling (1.5 at 150 %).
+struct SimScreen {
+    Rect device;
+    Rect workArea;
+    double scale = 1.0;
 };
 
 // One thing the program did to a window through the Desktop interface.
@@ -101,7 +109,8 @@ public:
     void setTitle(Hwnd window, std::string title);
     void setVisible(Hwnd window, bool visible);
     void setEnabled(Hwnd window, bool enabled);
-    // Maximising remembers the current rectangle and fills the work area.
+    // Maximising remembers the current rectangle and fills the work area of the screen
+    // holding most of the window.
     void setMaximized(Hwnd window, bool maximized);
     void setRect(Hwnd window, Rect rect);
     // The user's typing: replaces the content and puts the caret at its end.
@@ -113,13 +122,19 @@ public:
     void setKeyDown(int virtualKey, bool down);
     void setCursorPos(Point point);
     void setForeground(Hwnd window);
+    // One unscaled screen at 0,0.
     void setScreen(Size screen, Rect workArea);
+    // Several screens; the first is the primary one (its top-left should be 0,0).
+    void setScreens(std::vector<SimScreen> screens);
 
     // --- inspection
     const SimWindow *window(Hwnd window) const;
     std::vector<Hwnd> children(Hwnd window) const;
     std::vector<Hwnd> windowsOf(Pid process) const;
     const std::vector<SimAction> &actions() const { return m_actions; }
+    const std::vector<SimScreen> &screens() const { return m_screens; }
+    // The screens as a toolkit that follows each monitor's scale sees them.
+    ScreenMap screenMap() const;
     void clearActions() { m_actions.clear(); }
 
     // --- change notification (after every change of the model)
@@ -175,8 +190,7 @@ private:
     std::map<int, bool> m_keys;
     Point m_cursor;
     Hwnd m_foreground = 0;
-    Size m_screen{1366, 768};
-    Rect m_workArea{0, 0, 1366, 728};
+    std::vector<SimScreen> m_screens{{{0, 0, 1366, 768}, {0, 0, 1366, 728}, 1.0}};
     Pid m_nextPid = 1000;
     Hwnd m_nextHandle = 0x10010;
     std::vector<std::pair<int, Observer>> m_observers;
