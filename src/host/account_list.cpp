@@ -1,6 +1,7 @@
 #include "host/account_list.h"
 
 #include "bridge/aliwangwang_sdk.h"
+#include "web/codepage.h"
 #include "web/text_between.h"
 
 namespace kavro::host {
@@ -47,6 +48,13 @@ QString accountTag(const QString &caption, const QString &handle)
 QString accountFromCaption(const QString &caption)
 {
     return web::TextBetween(caption, {}, QStringLiteral(" ["));
+}
+
+QByteArray chatWindowTitle(const QString &account)
+{
+    QString name = account;
+    name.replace(u'=', u':');
+    return web::ToAnsi(name + QStringLiteral("--客服工作台"));
 }
 
 } // namespace kavro::host

@@ -1,5 +1,6 @@
 #pragma once
 // The IM client's signed-in accounts as the tray pop-up lists them.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -26,5 +27,9 @@ QString accountCaption(const QString &account, bool workbenchOpen);
 QString accountTag(const QString &caption, const QString &handle);
 // The account of a caption: the text before its last " [", so names holding " [" survive.
 QString accountFromCaption(const QString &caption);
+
+// The title of the account's chat workbench window, in the window manager's bytes; the
+// account may be in its folder form ("=" standing for ":").
+QByteArray chatWindowTitle(const QString &account);
 
 } // namespace kavro::host

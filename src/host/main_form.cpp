@@ -1,8 +1,10 @@
 #include "host/main_form.h"
 
 #include "controls/message_box.h"
+#include "controls/screen_mapping.h"
 #include "controls/two_state_button.h"
 #include "controls/window_stacking.h"
+#include "host/account_list.h"
 #include "host/bottom_form.h"
 #include "host/module_placeholder.h"
 #include "host/placeholder_text.h"
@@ -71,9 +73,51 @@ QWidget *makePanel(QWidget *parent, const QString &name, const QString &moduleTi
 
 } // namespace
 
+// The workbench and its panel as the tracking loop drives them.
+class Main::Docking : public DockedWindows {
+public:
+    explicit Docking(Main &main)
+        : main_(main)
+    {
+    }
+
+    platform::Size workbenchSize() const override { return {main_.width(), main_.height()}; }
+    void placeWorkbench(const platform::Rect &rect) override { main_.setGeometry(controls::toQRect(rect)); }
+    void placePanel(const platform::Rect &rect) override
+    {
+        if (main_.bottomForm_)
+            main_.bottomForm_->setGeometry(controls::toQRect(rect));
+    }
+    void layoutModules() override { main_.layoutModules(); }
+    void raiseAboveAll() override
+    {
+        controls::raiseAboveAll(&main_);
+        if (main_.bottomForm_)
+            controls::raiseAboveAll(main_.bottomForm_);
+    }
+    void dropTopMost() override
+    {
+        controls::setTopMost(&main_, false);
+        if (main_.bottomForm_)
+            controls::setTopMost(main_.bottomForm_, false);
+    }
+    void close() override
+    {
+        if (main_.tray_)
+            main_.tray_->ZhuxiaoUser();
+        else
+            main_.unload();
+    }
+
+private:
+    Main &main_;
+};
+
 Main::Main(TrayForm *tray)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
-      tray_(tray)
+      tray_(tray),
+      docking_(std::make_unique<Docking>(*this)),
+      tracker_(*docking_)
 {
     setObjectName(QStringLiteral("Main"));
     QPalette pal = palette();
@@ -275,59 +319,9 @@ void Main::trackTick()
 {
     if (unloaded_)
         return;
-    platform::Desktop *desktop = platform::desktop();
-    const platform::Hwnd chat = tray_ ? tray_->GZTHwnd : 0;
-
-    // 1. Liveness: enabled, or (while the client shows a modal dialog) still titled as
-    //    the account's chat workbench window.
-    const bool present = desktop && (desktop->isEnabled(chat) ||
-                                     desktop->findTopLevel(chatWindowTitle(UsErName).toStdString()) != 0);
-    if (!present) {
-        if (tray_)
-            tray_->ZhuxiaoUser();
-        else
-            unload();
-        return;
-    }
-
-    // 2.-5. Dock both windows; the modules hear of it only when the chat width changed.
-    if (const std::optional<platform::Rect> r = desktop->windowRect(chat)) {
-        const TwipsRect bench = dockedWorkbench(*r, pixelsToTwips(width()));
-        setGeometry(toPixels(bench));
-        if (bottomForm_)
-            bottomForm_->setGeometry(toPixels(dockedPanel(*r)));
-        if (r->width() != lastChatWidth_) {
-            if (pixelsToTwips(height()) > kLayoutMinHeightTwips)
-                layoutModules();
-            lastChatWidth_ = r->width();
-        }
-    }
-
-    // 6. A maximised chat window leaves no room for us: restore it and make room.
-    if (desktop->isMaximized(chat)) {
-        desktop->restoreWindow(chat);
-        const QRect place =
-            restoredChatRect(desktop->screenSize(), desktop->workArea(), pixelsToTwips(width()));
-        desktop->moveWindow(chat, place.x(), place.y(), place.width(), place.height(), true);
-    }
-
-    // 7. In front once when the seller activates the chat window, without staying there.
-    switch (raiseStep(desktop->foregroundWindow() == chat, raised_)) {
-    case RaiseStep::Raise:
-        controls::raiseAboveAll(this);
-        if (bottomForm_)
-            controls::raiseAboveAll(bottomForm_);
-        raised_ = true;
-        break;
-    case RaiseStep::DropTopMost:
-        controls::setTopMost(this, false);
-        if (bottomForm_)
-            controls::setTopMost(bottomForm_, false);
-        raised_ = false;
-        break;
-    case RaiseStep::None:
-        break;
-    }
+    const QByteArray title = chatWindowTitle(UsErName);
+    tracker_.tick(platform::desktop(), controls::screenMap(), tray_ ? tray_->GZTHwnd : 0,
+                  std::string_view(title.constData(), static_cast<std::size_t>(title.size())));
 }
 
 void Main::unload()

@@ -4,6 +4,7 @@
 // typing-aid panel (bottomForm) docked below the chat window. It creates the three
 // modules when it loads, loads them at its first activation, keeps itself docked with
 // Timer1 and unloads the modules when it closes.
+#include "host/tracking_logic.h"
 #include "modules/module_interface.h"
 #include "platform/types.h"
 
@@ -71,8 +72,8 @@ public:
     modules::Module *orderModule() const { return order_.get(); }
     modules::Module *aidModule() const { return aid_.get(); }
 
-    int lastChatWidth() const { return lastChatWidth_; }
-    bool raisedFlag() const { return raised_; }
+    int lastChatWidth() const { return tracker_.lastChatWidth(); }
+    bool raisedFlag() const { return tracker_.raised(); }
 
 protected:
     bool event(QEvent *event) override;
@@ -81,6 +82,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    class Docking;
+
     void tabMouseDown(int index);
     void tabMouseUp(int index);
     // Where the visible panel goes: below the tab strip, inside the border.
@@ -98,10 +101,10 @@ private:
     std::unique_ptr<modules::Module> order_;
     std::unique_ptr<modules::Module> aid_;
 
-    bool raised_ = false;
     bool activated_ = false;
     bool unloaded_ = false;
-    int lastChatWidth_ = 0;
+    std::unique_ptr<Docking> docking_;
+    ChatTracker tracker_;
 };
 
 } // namespace kavro::host

@@ -1,12 +1,16 @@
 #pragma once
-// Arithmetic of docking the workbench and the typing-aid panel to the chat workbench
-// window. Our geometry is kept in twips (15 per pixel) as the window layouts were drawn;
-// the window manager speaks pixels.
-#include "platform/types.h"
+// The tracking loop that keeps the workbench and the typing-aid panel docked to the chat
+// workbench window: its arithmetic and the sequence of one tick. Plain C++ on the desktop
+// (no Qt), so the same tick drives the windows of any toolkit.
+//
+// Our geometry is kept in twips (15 per logical pixel) as the window layouts were drawn.
+// The window manager speaks device pixels: the chat window's rectangle is taken into
+// logical pixels once, with its screen's ratio, before any arithmetic; what goes back to
+// the window manager (the restored chat window) is in device pixels again.
+#include "platform/desktop.h"
+#include "platform/screen_map.h"
 
-#include <QByteArray>
-#include <QRect>
-#include <QString>
+#include <string_view>
 
 namespace kavro::host {
 
@@ -32,25 +36,68 @@ inline int pixelsToTwips(int pixels)
 {
     return pixels * kTwipsPerPixel;
 }
-QRect toPixels(const TwipsRect &rect);
+platform::Rect toPixels(const TwipsRect &rect);
 
-// The workbench against the chat window's right edge, level with its top, reaching down
-// to the bottom of the typing-aid panel; its width stays what it is.
+// The workbench against the chat window's right edge (chat in logical pixels), level with
+// its top, reaching down to the bottom of the typing-aid panel; its width stays what it is.
 TwipsRect dockedWorkbench(const platform::Rect &chat, int workbenchWidthTwips);
-// The typing-aid panel under the chat window.
+// The typing-aid panel under the chat window (logical pixels).
 TwipsRect dockedPanel(const platform::Rect &chat);
 
-// Where a maximised chat window goes once restored (pixels): the top-left corner of the
-// screen, leaving room for the workbench on the right and for the panel and the strip
-// below the work area (the task bar) at the bottom.
-QRect restoredChatRect(platform::Size screen, const platform::Rect &workArea, int workbenchWidthTwips);
-
-// The title of the account's chat workbench window, in the window manager's bytes; the
-// account may be in its folder form ("=" standing for ":").
-QByteArray chatWindowTitle(const QString &account);
+// Where a maximised chat window goes once restored, in device pixels: the top-left corner
+// of the primary screen, leaving room for the workbench on the right and for the panel and
+// the strip below the work area (the task bar) at the bottom. screen and workArea are the
+// desktop's (device pixels); ratio is the primary screen's, which turns our logical
+// workbench width and panel height into its pixels.
+platform::Rect restoredChatRect(platform::Size screen, const platform::Rect &workArea, int workbenchWidthTwips,
+                                double ratio = 1.0);
 
 // What the stacking step does this tick.
 enum class RaiseStep { None, Raise, DropTopMost };
 RaiseStep raiseStep(bool chatIsForeground, bool raised);
+
+// Our two docked windows as the loop drives them, in logical pixels.
+class DockedWindows {
+public:
+    virtual ~DockedWindows() = default;
+    // The workbench's size now (after a placement: the size it took).
+    virtual platform::Size workbenchSize() const = 0;
+    virtual void placeWorkbench(const platform::Rect &rect) = 0;
+    virtual void placePanel(const platform::Rect &rect) = 0;
+    // The module layout (the modules' MoveMod calls).
+    virtual void layoutModules() = 0;
+    // The workbench, then the panel, above all other windows without staying there.
+    virtual void raiseAboveAll() = 0;
+    // Both no longer top-most.
+    virtual void dropTopMost() = 0;
+    // The chat window has gone: close the workbench and the panel.
+    virtual void close() = 0;
+};
+
+// One workbench's loop: the state kept between ticks and the tick.
+class ChatTracker {
+public:
+    explicit ChatTracker(DockedWindows &windows)
+        : m_windows(windows)
+    {
+    }
+
+    // One tick. chat: the chat workbench window, read anew each tick; chatTitle: the title
+    // that window has while it belongs to the account (ANSI bytes), for when the window
+    // manager reports it disabled. Every step ignores the failures of the one before.
+    // False when the chat window has gone and the windows were closed.
+    bool tick(platform::Desktop *desktop, const platform::ScreenMap &screens, platform::Hwnd chat,
+              std::string_view chatTitle);
+
+    // The chat window's logical width when the layout last had the chance to run.
+    int lastChatWidth() const { return m_lastChatWidth; }
+    // Raised since the chat window last became the foreground window.
+    bool raised() const { return m_raised; }
+
+private:
+    DockedWindows &m_windows;
+    int m_lastChatWidth = 0;
+    bool m_raised = false;
+};
 
 } // namespace kavro::host

@@ -3,6 +3,7 @@
 #include "bridge/aliwangwang_sdk.h"
 #include "controls/drop_shadow.h"
 #include "controls/link_label.h"
+#include "controls/screen_mapping.h"
 #include "controls/skin_button.h"
 #include "controls/window_stacking.h"
 #include "host/about_form.h"
@@ -44,12 +45,11 @@ const QColor kAccountHoverFace(52, 112, 146);
 const QColor kMenuFace(240, 243, 246);
 const QColor kMenuHoverFace(222, 230, 237);
 
+// In Qt's logical pixels, like our windows' geometry.
 QPoint cursorPosition()
 {
-    if (platform::Desktop *desktop = platform::desktop()) {
-        const platform::Point p = desktop->cursorPos();
-        return {p.x, p.y};
-    }
+    if (platform::Desktop *desktop = platform::desktop())
+        return controls::toLogical(desktop->cursorPos());
     return QCursor::pos();
 }
 

@@ -2,6 +2,7 @@
 
 #include "bridge/aliwangwang_sdk.h"
 #include "support/sim/sim_world.h"
+#include "web/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,12 @@ TEST(AccountTag, HandleOrNoWorkbench)
         EXPECT_EQ(accountTag(QString::fromUtf8(c.caption), QString::fromUtf8(c.handle)),
                   QString::fromUtf8(c.tag))
             << c.caption;
+}
+
+TEST(ChatWindowTitle, FolderFormBackToTheClientsForm)
+{
+    EXPECT_EQ(chatWindowTitle(QStringLiteral("a=b")), web::ToAnsi(QStringLiteral("a:b--客服工作台")));
+    EXPECT_EQ(chatWindowTitle(QStringLiteral("文具小铺")), web::ToAnsi(QStringLiteral("文具小铺--客服工作台")));
 }
 
 } // namespace

@@ -45,6 +45,7 @@ HostTest::HostTest()
     rec.reset();
     controls::MessageBox::setTestMode(true);
     controls::StackingRecorder::start();
+    oldScreens_ = controls::setScreenSource([this] { return desktop.screenMap().screens(); });
     env_ = std::make_unique<HostEnvironment>(
         recording::allModuleLibraries(),
         QList<modules::ModuleId>(modules::AllModules.begin(), modules::AllModules.end()));
@@ -57,6 +58,7 @@ HostTest::~HostTest()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     controls::StackingRecorder::stop();
     controls::MessageBox::setTestMode(false);
+    controls::setScreenSource(oldScreens_);
 }
 
 void HostTest::setEnvironment(const QStringList &libraries, const QList<modules::ModuleId> &registered)

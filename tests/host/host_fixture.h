@@ -1,7 +1,9 @@
 #pragma once
 // A host on the sim desktop: the substitute IM client, the recording modules in a
 // temporary program folder (its own component registry and Kavro.ini), message boxes,
-// window stacking and the shell recorded.
+// window stacking and the shell recorded. Qt sees the sim desktop's screens (with their
+// scales).
+#include "controls/screen_mapping.h"
 #include "host/main_form.h"
 #include "host/tray_form.h"
 #include "program_folder.h"
@@ -66,6 +68,9 @@ protected:
     platform::SimDesktop &desktop = world.desktop;
     sim::ImClient &client = world.client;
     std::unique_ptr<TrayForm> tray_;
+
+private:
+    controls::ScreenSource oldScreens_;
 };
 
 } // namespace kavro::host::test

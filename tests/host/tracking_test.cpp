@@ -128,6 +128,28 @@ TEST_F(TrackingTest, MaximisedChatWindowIsRestoredWithRoomForUs)
     EXPECT_EQ(bench->geometry(), QRect(828, 0, 538, 573 + 155));
 }
 
+// The window manager's pixels are device pixels; our windows are placed in Qt's logical
+// pixels, converted with the ratio of the chat window's own screen.
+TEST_F(TrackingTest, DocksOnAScaledScreenInItsLogicalPixels)
+{
+    desktop.setScreens({
+        {platform::Rect{0, 0, 1920, 1080}, platform::Rect{0, 0, 1920, 1040}, 1.0},
+        {platform::Rect{1920, 0, 4800, 1620}, platform::Rect{1920, 0, 4800, 1560}, 1.5},
+    });
+    // 1050 x 750 device pixels at 1920 + 300, 150 are 700 x 500 at 1920 + 200, 100.
+    client.setWorkbenchGeometry(kShopAccount, platform::Rect::fromGeometry(2220, 150, 1050, 750));
+    bench->trackTick();
+    EXPECT_EQ(bench->geometry(), QRect(2820, 100, 538, 655));
+    EXPECT_EQ(bench->bottomForm()->geometry(), QRect(2121, 600, 699, 155));
+    EXPECT_EQ(bench->lastChatWidth(), 700);
+
+    // Back on the unscaled screen, one to one.
+    client.setWorkbenchGeometry(kShopAccount, platform::Rect::fromGeometry(240, 130, 700, 500));
+    bench->trackTick();
+    EXPECT_EQ(bench->geometry(), QRect(940, 130, 538, 655));
+    EXPECT_EQ(bench->bottomForm()->geometry(), QRect(241, 630, 699, 155));
+}
+
 TEST_F(TrackingTest, ChatWindowGoneClosesEverythingWithinOneTick)
 {
     const qsizetype before = rec.calls().size();

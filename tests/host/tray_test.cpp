@@ -193,6 +193,69 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrayMouseTest,
                                            MouseCase{"NoButtonOutside", false, 0, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The cursor comes in device pixels; the pop-up lives in Qt's logical pixels. On a screen
+// at 150 % the two differ, and the click-outside test must compare like with like.
+struct ScaledMouseCase {
+    const char *name;
+    bool inside;
+    bool staysVisible;
+};
+void PrintTo(const ScaledMouseCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TrayScaledMouseTest : public TrayTest, public ::testing::WithParamInterface<ScaledMouseCase> {
+protected:
+    void SetUp() override
+    {
+        desktop.setScreens({
+            {platform::Rect{0, 0, 1920, 1080}, platform::Rect{0, 0, 1920, 1040}, 1.0},
+            {platform::Rect{1920, 0, 4800, 1620}, platform::Rect{1920, 0, 4800, 1560}, 1.5},
+        });
+        // 1920 + 1680 / 1.5, 1200 / 1.5 in logical pixels
+        client.setCursorPos(3600, 1200);
+    }
+};
+
+TEST_P(TrayScaledMouseTest, ClickOutsideOnAScaledScreen)
+{
+    tray().openPopup();
+    const QRect r = tray().geometry();
+    EXPECT_EQ(r.bottomRight() + QPoint(1, 1), QPoint(3040, 800));
+    // Inside: the device point of the pop-up's centre. Outside: the device point whose
+    // numbers are those of the centre, which on this screen lies far to the right.
+    const platform::Point centre{r.center().x(), r.center().y()};
+    const platform::Point at = GetParam().inside ? desktop.screenMap().toDevice(centre) : centre;
+    client.setCursorPos(at.x, at.y);
+    client.pressKey(platform::vk::LButton);
+    tray().HFromTick();
+    EXPECT_EQ(tray().isVisible(), GetParam().staysVisible);
+    client.releaseKey(platform::vk::LButton);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrayScaledMouseTest,
+                         ::testing::Values(ScaledMouseCase{"Inside", true, true},
+                                           ScaledMouseCase{"Outside", false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TrayTest, ShadowStaysTopMostWithThePopup)
+{
+    tray().openPopup();
+    QWidget *shadow = tray().dropShadow()->shadowWindow();
+    ASSERT_TRUE(shadow->isVisible());
+    EXPECT_TRUE(controls::isTopMost(&tray()));
+    EXPECT_TRUE(controls::isTopMost(shadow));
+    // The auto-hide keeps the pop-up top-most at every tick, its shadow with it.
+    tray().HFromTick();
+    EXPECT_TRUE(controls::isTopMost(shadow));
+    client.pressKey(platform::vk::Control);
+    tray().HFromTick();
+    client.releaseKey(platform::vk::Control);
+    EXPECT_FALSE(shadow->isVisible());
+    EXPECT_FALSE(controls::isTopMost(shadow));
+}
+
 TEST_F(TrayTest, TrayIconRightClickRebuildsAndShows)
 {
     EXPECT_EQ(tray().trayIcon()->toolTip(), QStringLiteral("Kavro v2.0"));

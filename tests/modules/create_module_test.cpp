@@ -3,10 +3,12 @@
 #include "program_folder.h"
 #include "recorder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,24 @@ TEST_F(CreateModuleTest, UnregisteredLibraryIsRegisteredOnTheFly)
     EXPECT_NE(again.module, nullptr);
     EXPECT_FALSE(again.registrationRan);
     EXPECT_EQ(folder.regsvrRuns().size(), 1);
+}
+
+// The registration runs inside the workbench's load: letting events run while it waits
+// would let the tracking loop and other handlers run on a half-made workbench.
+TEST_F(CreateModuleTest, RegistrationLetsNoEventRunWhileItWaits)
+{
+    TestProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&ran] { ran = true; });
+    QMetaObject::invokeMethod(qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+
+    const CreatedModule made = createModule(MsgModId, folder.path());
+    EXPECT_TRUE(made.registrationRan);
+    EXPECT_NE(made.module, nullptr);
+    EXPECT_FALSE(ran) << "events ran during the registration";
+    QCoreApplication::processEvents(); // leave nothing queued for the next test
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(CreateModuleTest, LibraryMissingFromTheProgramFolderStaysUncreated)
