@@ -1,5 +1,7 @@
 #include "controls/drop_shadow.h"
 
+#include "controls/window_stacking.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QWidget>
@@ -64,13 +66,19 @@ bool DropShadow::eventFilter(QObject *watched, QEvent *event) {
 void DropShadow::follow() {
   if (!target_ || !shadow_) return;
   shadow_->setGeometry(target_->geometry().translated(depth_, depth_));
-  if (target_->isVisible() && !shadow_->isVisible()) {
+  if (target_->isVisible() && !shadow_->isVisible() && !suspended_) {
     shadow_->show();
-    // The shadow goes behind its window, never in front of it.
+    // Top-most when its window is, and behind it, never in front of it.
+    stackShadowsWith(target_);
     target_->raise();
-  } else if (!target_->isVisible() && shadow_->isVisible()) {
+  } else if ((!target_->isVisible() || suspended_) && shadow_->isVisible()) {
     shadow_->hide();
   }
+}
+
+void DropShadow::setSuspended(bool suspended) {
+  suspended_ = suspended;
+  follow();
 }
 
 }  // namespace kavro::controls

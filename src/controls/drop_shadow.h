@@ -24,6 +24,9 @@ class KAVRO_CONTROLS_EXPORT DropShadow : public QObject {
   QColor shadowColor() const { return color_; }
   // The shadow's window (for tests and screenshots).
   QWidget *shadowWindow() const;
+  // A suspended shadow stays hidden (its window wears a frame of the window system's).
+  void setSuspended(bool suspended);
+  bool isSuspended() const { return suspended_; }
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -35,6 +38,7 @@ class KAVRO_CONTROLS_EXPORT DropShadow : public QObject {
   QWidget *shadow_ = nullptr;
   int depth_;
   QColor color_;
+  bool suspended_ = false;
 };
 
 }  // namespace kavro::controls

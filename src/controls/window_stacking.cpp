@@ -1,5 +1,7 @@
 #include "controls/window_stacking.h"
 
+#include "controls/drop_shadow.h"
+
 #include <QWidget>
 #include <QWindow>
 
@@ -37,16 +39,32 @@ bool applyStayOnTop(QWidget *window, bool on) {
 void setTopMost(QWidget *window, bool topMost) {
   if (!window) return;
   note(topMost ? StackingCall::Kind::TopMost : StackingCall::Kind::NotTopMost, window);
+  const bool changed = applyStayOnTop(window, topMost);
+  // The shadow first, so that the window ends above it.
+  stackShadowsWith(window);
   // A window that already stays on top is left where it is among those that do.
-  if (applyStayOnTop(window, topMost) && topMost && window->isVisible()) window->raise();
+  if (changed && topMost && window->isVisible()) window->raise();
 }
 
 void raiseAboveAll(QWidget *window) {
   if (!window) return;
   note(StackingCall::Kind::RaiseAboveAll, window);
   applyStayOnTop(window, true);
+  stackShadowsWith(window);
   if (window->isVisible()) window->raise();
   applyStayOnTop(window, false);
+  stackShadowsWith(window);
+}
+
+void stackShadowsWith(QWidget *window) {
+  if (!window) return;
+  // A shadow left behind would be covered by the windows its window now stays above.
+  for (DropShadow *shadow : window->findChildren<DropShadow *>(Qt::FindDirectChildrenOnly)) {
+    QWidget *back = shadow->shadowWindow();
+    if (!back) continue;
+    applyStayOnTop(back, isTopMost(window));
+    if (back->isVisible()) back->raise();
+  }
 }
 
 bool isTopMost(const QWidget *window) { return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }

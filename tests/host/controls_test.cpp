@@ -109,6 +109,37 @@ TEST(DropShadow, FollowsItsWindowBehindAndOffset)
     EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 100));
 }
 
+// A top-most window's shadow must be top-most too, or every window the window stays above
+// covers its shadow.
+TEST(DropShadow, TopMostWithItsWindow)
+{
+    QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    window.setGeometry(100, 120, 200, 150);
+    auto *shadow = new DropShadow(&window, 3, Qt::black, 60);
+    QWidget *back = shadow->shadowWindow();
+
+    // Made top-most before it is shown (as the tray pop-up is): the shadow shows top-most.
+    setTopMost(&window, true);
+    window.show();
+    ASSERT_TRUE(back->isVisible());
+    EXPECT_TRUE(isTopMost(back));
+    EXPECT_TRUE(back->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+
+    setTopMost(&window, false);
+    EXPECT_FALSE(isTopMost(back));
+    EXPECT_TRUE(back->isVisible());
+    setTopMost(&window, true);
+    EXPECT_TRUE(isTopMost(back));
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_EQ(back->geometry(), QRect(103, 123, 200, 150));
+
+    // Raised without staying there: neither stays top-most.
+    raiseAboveAll(&window);
+    EXPECT_FALSE(isTopMost(&window));
+    EXPECT_FALSE(isTopMost(back));
+    EXPECT_TRUE(back->isVisible());
+}
+
 TEST(MessageBox, TestModeRecordsAndAnswersWithoutShowing)
 {
     MessageBox::setTestMode(true);
