@@ -88,6 +88,11 @@ void Form1::Start(platform::Hwnd chatWindow, const QString &userName)
     platform::Hwnd pageWindow = 0;
     m_sdk.GetGzthwnd(chatWindow, m_inputBox, tabHost, pageWindow);
     UserName = userName;
+    m_robot = std::make_unique<RobotRunner>(RobotPaths{RobotStore::FilePath(web::programFolder(), UserName),
+                                                       web::programFolder() + u"/Library/Word.db"_s,
+                                                       web::setting(web::keys::RobotDataPassword)});
+    connect(m_robot.get(), &RobotRunner::answered, this, &Form1::showRobotResult);
+    m_robot->Prepare();
     m_timer1.start();
     m_timer3.start();
 }
@@ -126,6 +131,9 @@ void Form1::handleText1(const Text1Change &change)
 void Form1::Timer1Tick()
 {
     const InputWatch::Tick tick = m_watch.Watch(bridge::ReadInputText(m_inputBox), [this] { return readPage(); });
+    // The panel moves on: an answer still on its way would land on rows it no longer owns.
+    if (m_robot && (tick.text1.changed || tick.robot != RobotStep::None))
+        m_robot->Cancel();
     handleText1(tick.text1);
     if (tick.robot == RobotStep::HideRows)
         m_rows.HideAll();
@@ -136,9 +144,23 @@ void Form1::Timer1Tick()
     if (m_store.RefreshIfChanged(phraseFilePath(), web::Clock::now()))
         handleText1(m_watch.RerunText1(bridge::ReadInputText(m_inputBox)));
 
+    if (tick.robot == RobotStep::Search) {
+        m_rows.HideTip();
+        m_rows.HideAll();
+        if (!m_timer3.isActive())
+            m_timer3.start();
+        if (m_robot)
+            m_robot->Ask(m_watch.Text4());
+    }
     ShowRows();
     if (tick.robot == RobotStep::Search)
         Q_EMIT buyerQuestion(m_watch.Text4());
+}
+
+void Form1::showRobotResult(const RobotResult &result)
+{
+    ShowRobotResult(m_rows, result);
+    ShowRows();
 }
 
 void Form1::Timer3Tick()

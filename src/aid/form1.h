@@ -5,6 +5,7 @@
 #include "aid/input_watch.h"
 #include "aid/key_navigate.h"
 #include "aid/phrase_store.h"
+#include "aid/robot.h"
 #include "aid/suggestion_rows.h"
 #include "bridge/aliwangwang_sdk.h"
 #include "platform/types.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QAbstractButton;
@@ -67,6 +69,9 @@ public:
     QTimer &Timer1() { return m_timer1; }
     QTimer &Timer3() { return m_timer3; }
 
+    // The answer robot of this account (null before Start).
+    RobotRunner *robot() const { return m_robot.get(); }
+
     // The monotonic clock of the key repeat rule (tests advance their own).
     void setMonotonicClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
 
@@ -88,6 +93,7 @@ protected:
 
 private:
     void handleText1(const Text1Change &change);
+    void showRobotResult(const RobotResult &result);
     void layoutRight();
     QString readPage();
 
@@ -98,6 +104,8 @@ private:
     PhraseStore m_store;
     SuggestionRows m_rows;
     KeyNavigator m_navigator;
+    // Kept while the panel lives: the database stays open and its index built.
+    std::unique_ptr<RobotRunner> m_robot;
     std::function<qint64()> m_nowMs;
 
     std::array<win8button *, SuggestionRows::kCount> m_keyList{};

@@ -88,6 +88,7 @@ RobotResult Robot::Search(const QString &question)
     }
 
     std::vector<RobotCandidate> candidates = m_index->Candidates(result.words);
+    result.candidates = qsizetype(candidates.size());
     if (candidates.empty()) {
         result.outcome = RobotOutcome::NoMatch;
         return result;

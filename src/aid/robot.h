@@ -33,6 +33,7 @@ struct RobotResult {
     RobotOutcome outcome = RobotOutcome::NoMatch;
     QStringList words;    // the question's words, in question order
     QList<RobotRow> rows; // at most eight, best first
+    qsizetype candidates = 0; // learned pairs whose question holds a word
     QString error;        // for DatabaseError and NoDictionary; never shown with the password
 };
 

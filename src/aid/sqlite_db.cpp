@@ -2,7 +2,14 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cstdio>
 #include <utility>
+
+// The copy of SQLCipher linked here reads these instead of the C library's own variables.
+extern "C" {
+__attribute__((visibility("hidden"))) FILE *kavro_sqlcipher_stdout = stdout;
+__attribute__((visibility("hidden"))) FILE *kavro_sqlcipher_stderr = stderr;
+}
 
 namespace kavro::aid::sql {
 

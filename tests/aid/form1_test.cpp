@@ -6,6 +6,7 @@
 #include "controls/tooltip_multiline.h"
 #include "platform/virtual_keys.h"
 #include "print.h"
+#include "robot_fixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -79,10 +80,12 @@ TEST_F(Form1Test, TypingShowsTheMatchingPhrases)
     type(u"韵达"_s);
     EXPECT_EQ(shownCaptions(), QStringList{u"我们默认发韵达快递"_s});
 
-    // An emptied box is watched at the slow pace; the rows stay until the next search.
+    // An emptied box is watched at the slow pace; the buyer's last message is then the
+    // robot's question, and its search clears the phrase rows.
     type(QString());
     EXPECT_EQ(form->Timer1().interval(), 400);
-    EXPECT_EQ(shownCaptions(), QStringList{u"我们默认发韵达快递"_s});
+    EXPECT_EQ(form->Text4(), kLastQuestion);
+    EXPECT_TRUE(shownCaptions().isEmpty());
 }
 
 TEST_F(Form1Test, NothingToSuggestShowsTheTipAcrossTheRows)
@@ -324,3 +327,78 @@ TEST_F(Form1Test, SelectedAndRestingRowsOnScreen)
 }
 
 } // namespace
+
+// The buyer's last question answered from the account's learned pairs, picked with Tab.
+class Form1RobotTest : public AidWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(program.path()).mkpath(u"Library"_s));
+        ASSERT_TRUE(test::WriteDictionary(program.path() + u"/Library/Word.db"_s, {u"发货"_s, u"什么时候"_s}));
+        AidWindowTest::SetUp();
+        loadPhrases(kPhrases);
+    }
+    void learn(const QList<RobotRow> &rows)
+    {
+        RobotStore store;
+        ASSERT_TRUE(store.Open(RobotStore::FilePath(program.path(), form->UserName),
+                               web::setting(web::keys::RobotDataPassword), true));
+        ASSERT_TRUE(store.Append(rows));
+    }
+    // One watch tick, then the robot's answer.
+    bool tickAndWait()
+    {
+        QSignalSpy answered(form->robot(), &RobotRunner::answered);
+        form->Timer1Tick();
+        return answered.wait(5000);
+    }
+};
+
+TEST_F(Form1RobotTest, ShowsLearnedAnswersAndTabTakesTheFirst)
+{
+    learn({test::Pair(u"在吗"_s, u"在的"_s), test::Pair(u"今天发货吗"_s, u"今天发"_s)});
+    client().postBuyerMessage(kShopAccount, kBuyers.at(1), u"什么时候发货"_s);
+    client().showChat(kShopAccount, kBuyers.at(1));
+    ASSERT_TRUE(tickAndWait());
+    EXPECT_EQ(shownCaptions(), QStringList{u"今天发"_s});
+    EXPECT_TRUE(form->keyList(0)->ShowMode());
+    EXPECT_EQ(form->keyList(0)->TagCaption(), u"今天发货吗"_s);
+    EXPECT_TRUE(form->TipLab()->isHidden());
+
+    client().activateWorkbench(kShopAccount);
+    nowMs += 1000;
+    client().pressKey(platform::vk::Tab);
+    form->Timer3Tick();
+    client().releaseKey(platform::vk::Tab);
+    EXPECT_EQ(box(), u"今天发"_s);
+}
+
+TEST_F(Form1RobotTest, TipsWithoutLearnedPairsOrWithoutAMatch)
+{
+    client().postBuyerMessage(kShopAccount, kBuyers.at(1), u"什么时候发货"_s);
+    client().showChat(kShopAccount, kBuyers.at(1));
+    ASSERT_TRUE(tickAndWait());
+    EXPECT_TRUE(shownCaptions().isEmpty());
+    EXPECT_EQ(form->TipLab()->text(), QString::fromUtf16(kNoRobotDataTip));
+
+    learn({test::Pair(u"在吗"_s, u"在的"_s)});
+    client().postBuyerMessage(kShopAccount, kBuyers.at(1), u"发货了吗"_s);
+    ASSERT_TRUE(tickAndWait());
+    EXPECT_TRUE(shownCaptions().isEmpty());
+    EXPECT_EQ(form->TipLab()->text(), QString::fromUtf16(kNoRobotMatchTip));
+    EXPECT_FALSE(form->TipLab()->isHidden());
+}
+
+// The seller starts typing before the answer comes: the phrase rows stay.
+TEST_F(Form1RobotTest, TypingBeforeTheAnswerDropsIt)
+{
+    learn({test::Pair(u"今天发货吗"_s, u"今天发"_s)});
+    client().postBuyerMessage(kShopAccount, kBuyers.at(1), u"什么时候发货"_s);
+    client().showChat(kShopAccount, kBuyers.at(1));
+    QSignalSpy answered(form->robot(), &RobotRunner::answered);
+    form->Timer1Tick();
+    type(u"包邮"_s);
+    form->robot()->WaitForDone();
+    EXPECT_FALSE(answered.wait(200));
+    EXPECT_EQ(shownCaptions(), QStringList{u"满99元包邮"_s});
+}

@@ -79,6 +79,8 @@ TEST_F(RobotCipherTest, TheFileIsEncryptedBesideTheBrowserAndAPlainSqlite)
     EXPECT_NE(head, QByteArray("SQLite format 3", 16));
     EXPECT_FALSE(file.readAll().contains(u"明天发"_s.toUtf8()));
     EXPECT_FALSE(plain.reads(databasePath()));
+    dictionary({u"发货"_s}); // a file without a key: the plain library does read that one
+    EXPECT_TRUE(plain.reads(dictionaryPath()));
 
     aid::RobotStore wrong;
     EXPECT_FALSE(wrong.Open(databasePath(), u"qomrj"_s, false));

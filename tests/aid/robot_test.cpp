@@ -376,9 +376,9 @@ TEST(ShowRobotResult, FillsRobotRowsWithQuestionAnswerAndWords)
 TEST(ShowRobotResult, TipsForNothingLearnedAndNothingFound)
 {
     SuggestionRows rows;
-    ShowRobotResult(rows, RobotResult{RobotOutcome::NoDatabase, {}, {}, {}});
+    ShowRobotResult(rows, RobotResult{RobotOutcome::NoDatabase, {}, {}, 0, {}});
     EXPECT_EQ(rows.tipText, QString::fromUtf16(kNoRobotDataTip));
-    ShowRobotResult(rows, RobotResult{RobotOutcome::NoMatch, {}, {}, {}});
+    ShowRobotResult(rows, RobotResult{RobotOutcome::NoMatch, {}, {}, 0, {}});
     EXPECT_EQ(rows.tipText, QString::fromUtf16(kNoRobotMatchTip));
     EXPECT_TRUE(rows.tipVisible);
 }
