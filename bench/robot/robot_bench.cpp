@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace kavro::aid;
+using kavro::aid::bench::RobotCorpus;
 using namespace Qt::StringLiterals;
 using Clock = std::chrono::steady_clock;
 
