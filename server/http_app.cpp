@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <sys/socket.h>
 
@@ -21,6 +22,7 @@ struct RequestState {
     std::chrono::steady_clock::time_point start{};
     std::string client;
     RequestNote note;
+    std::size_t bytesRead = 0; // of the body, after any decompression
 };
 
 RequestState &requestState()
@@ -97,14 +99,6 @@ std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, Li
         server = std::make_unique<httplib::Server>();
     }
 
-    // The library's default adds SO_REUSEPORT, with which a second server started on the
-    // same port by mistake would silently take half of the connections; plain
-    // SO_REUSEADDR still allows a quick restart.
-    server->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-
     const int threads = options.threads;
     server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     server->set_keep_alive_max_count(size_t(options.keepAliveMax));
@@ -115,17 +109,10 @@ std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, Li
     // is 413.
     server->set_payload_max_length(options.maxBody);
 
-    server->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
+    server->set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
         RequestState &state = requestState();
         state = {};
         state.start = std::chrono::steady_clock::now();
-        // A body must announce its length, so the limit holds before it is read.
-        if (req.has_header("Transfer-Encoding")) {
-            res.status = 411;
-            setText(res, "Length Required");
-            res.set_header("Connection", "close");
-            return httplib::Server::HandlerResponse::Handled;
-        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
@@ -133,8 +120,10 @@ std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, Li
     // The body is read here rather than by the library: for a form body the library
     // refuses anything above 8 KiB (a limit compiled into Debian's build of it) before
     // our own limit is looked at, and a phrase file is far larger.
-    server->Post("/2/List.asp", [&phraseBackups, trusted](const httplib::Request &req, httplib::Response &res,
-                                                          const httplib::ContentReader &content) {
+    const std::size_t maxBody = options.maxBody;
+    server->Post("/2/List.asp", [&phraseBackups, trusted, maxBody](const httplib::Request &req,
+                                                                   httplib::Response &res,
+                                                                   const httplib::ContentReader &content) {
         RequestState &state = requestState();
         state.client = clientAddress(req.remote_addr, forwardedFor(req), trusted);
         if (req.is_multipart_form_data()) {
@@ -147,11 +136,26 @@ std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, Li
         if (req.has_header("Content-Length"))
             body.reserve(std::min<std::size_t>(
                 std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10), 1 << 20));
-        const bool read = content([&body](const char *data, std::size_t length) {
+        // The library measures only an announced length against the limit: a chunked or
+        // compressed body is measured here as it arrives, decompressed.
+        bool tooLarge = false;
+        const bool read = content([&body, &tooLarge, &state, maxBody](const char *data, std::size_t length) {
+            state.bytesRead += length;
+            if (length > maxBody - body.size()) {
+                tooLarge = true;
+                return false;
+            }
             body.append(data, length);
             return true;
         });
-        // Too large (413) or cut off: the library has set the status.
+        if (tooLarge) {
+            state.note.result = "too-large";
+            res.status = 413;
+            res.set_header("Connection", "close");
+            return;
+        }
+        // Too large by its announced length (413) or cut off: the library has set the
+        // status.
         if (!read) {
             state.note.result = res.status == 413 ? "too-large" : "unread";
             if (res.status < 400)
@@ -189,7 +193,7 @@ std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, Li
         const std::string client =
             state.client.empty() ? clientAddress(req.remote_addr, forwardedFor(req), trusted) : state.client;
         // A refused body was never read: its announced length says what was sent.
-        std::size_t bytesIn = req.body.size();
+        std::size_t bytesIn = std::max(req.body.size(), state.bytesRead);
         if (req.has_header("Content-Length"))
             bytesIn = std::max<std::size_t>(bytesIn, std::strtoull(req.get_header_value("Content-Length").c_str(),
                                                                    nullptr, 10));
@@ -209,6 +213,32 @@ std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, Li
         state = {};
     });
     return server;
+}
+
+int bindHttpServer(httplib::Server &server, const ServerOptions &options)
+{
+    // The library's default adds SO_REUSEPORT, with which a second server started on the
+    // same port by mistake would silently take half of the connections; plain
+    // SO_REUSEADDR still allows a quick restart. The socket is noted for the backlog.
+    auto listening = std::make_shared<socket_t>(-1);
+    server.set_socket_options([listening](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listening = sock;
+    });
+    int port = options.port;
+    if (port == 0)
+        port = server.bind_to_any_port(options.address);
+    else if (!server.bind_to_port(options.address, port))
+        port = -1;
+    if (port <= 0)
+        return -1;
+    // The library listens with a queue of five connections; under load further ones
+    // wait for the client's SYN retry (a second) or fail. Listening again on the same
+    // socket widens the queue (the system caps it at net.core.somaxconn).
+    if (*listening >= 0)
+        ::listen(*listening, kListenBacklog);
+    return port;
 }
 
 } // namespace kavro::server

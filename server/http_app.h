@@ -19,4 +19,10 @@ namespace kavro::server {
 std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, ListService &phraseBackups,
                                                 std::string &error);
 
+inline constexpr int kListenBacklog = 1024;
+
+// Binds to the options' address and port (0: any free port) with a listening queue of
+// kListenBacklog connections; the port, or -1 when it cannot be had.
+int bindHttpServer(httplib::Server &server, const ServerOptions &options);
+
 } // namespace kavro::server

@@ -41,6 +41,7 @@ int main(int argc, char **argv)
         return fail(parsed.error);
     const ServerOptions &options = parsed.options;
     if (options.help) {
+        std::printf("kavro-server %s\n\n", KAVRO_SERVER_VERSION);
         std::fputs(helpText().c_str(), stdout);
         return 0;
     }
@@ -80,11 +81,7 @@ int main(int argc, char **argv)
     std::unique_ptr<httplib::Server> server = makeHttpServer(options, phraseBackups, error);
     if (!server)
         return fail(error);
-    int port = options.port;
-    if (port == 0)
-        port = server->bind_to_any_port(options.address);
-    else if (!server->bind_to_port(options.address, port))
-        port = -1;
+    const int port = bindHttpServer(*server, options);
     if (port <= 0)
         return fail("cannot listen on " + options.address + " port " + std::to_string(options.port));
 

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sys/socket.h>
 #include <thread>
 
 using namespace kavro::server;
@@ -199,7 +200,16 @@ public:
             std::ofstream(dir_ / (req.matches[1].str() + ".txt"), std::ios::binary | std::ios::trunc) << req.body;
             res.set_content("ok", "text/plain");
         });
+        // The same listening queue as kavro-server's (the library's own is five).
+        auto listening = std::make_shared<socket_t>(-1);
+        server_.set_socket_options([listening](socket_t sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            *listening = sock;
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
+        if (*listening >= 0)
+            ::listen(*listening, 1024);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,6 +1,7 @@
 #include "server_process.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kavro::server::testing {
@@ -125,7 +127,26 @@ int ServerProcess::stop()
     if (pid_ <= 0)
         return -1;
     kill(pid_, SIGTERM);
-    const int code = waitExit(pid_);
+    // A server that does not stop within the start time-out is killed, so a fault in
+    // its shutdown fails the test instead of hanging it.
+    const auto deadline = std::chrono::steady_clock::now() + startTimeout;
+    int code = -1;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+        if (done < 0 && errno != EINTR)
+            break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            code = waitExit(pid_);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     pid_ = -1;
     if (stdoutFd_ >= 0)
         close(stdoutFd_);

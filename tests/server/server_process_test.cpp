@@ -34,7 +34,8 @@ protected:
     }
     void restart(std::vector<std::string> extra = {})
     {
-        server.stop();
+        // SIGTERM ends the server cleanly.
+        EXPECT_EQ(server.stop(), 0);
         start(std::move(extra));
     }
 
@@ -64,6 +65,13 @@ protected:
     }
 
     std::string log() const { return readFile(dir / "server.log"); }
+    // A request's line is written after its reply has gone out: stop the server to have
+    // every line.
+    std::string finalLog()
+    {
+        server.stop();
+        return log();
+    }
 
     void TearDown() override
     {
@@ -121,7 +129,7 @@ TEST_F(RunningServer, PhraseFileSurvivesBackupAndRestoreByteForByte)
     EXPECT_EQ(post(std::string("User=") + std::string(kUser) + "&Mima=a&b=c d&Mod=Read").status, 403);
     EXPECT_EQ(read(kUser, "a&b=c+d").status, 403);
 
-    const std::string text = log();
+    const std::string text = finalLog();
     EXPECT_NE(text.find("account=\"" + std::string(kUserInLog) + "\""), std::string::npos) << text;
     EXPECT_NE(text.find("mod=Write"), std::string::npos);
     EXPECT_NE(text.find("result=created"), std::string::npos);
@@ -168,7 +176,7 @@ TEST_F(RunningServer, WrongPasswordAndNoBackupAreToldApart)
 
 TEST_F(RunningServer, FailuresLockTheAccountUntilTheDelayHasPassed)
 {
-    start({"--lockout-after", "2", "--lockout-delay-ms", "300", "--lockout-max-ms", "300"});
+    start({"--lockout-after", "2", "--lockout-delay-ms", "1000", "--lockout-max-ms", "1000"});
     write("seller", "Right-Pw", "CONTENT-0001");
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(read("seller", "Wrong-Pw").status, 403);
@@ -182,7 +190,7 @@ TEST_F(RunningServer, FailuresLockTheAccountUntilTheDelayHasPassed)
 
     // The lock ends by itself.
     Answer after;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 150; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         after = read("seller", "Right-Pw");
         if (after.status != 429)
@@ -190,7 +198,7 @@ TEST_F(RunningServer, FailuresLockTheAccountUntilTheDelayHasPassed)
     }
     EXPECT_EQ(after.status, 200);
     EXPECT_EQ(after.body, "CONTENT-0001");
-    EXPECT_NE(log().find("result=locked"), std::string::npos);
+    EXPECT_NE(finalLog().find("result=locked"), std::string::npos);
 }
 
 TEST_F(RunningServer, ForwardedAddressCountsOnlyBehindATrustedProxy)
@@ -210,7 +218,7 @@ TEST_F(RunningServer, ForwardedAddressCountsOnlyBehindATrustedProxy)
     EXPECT_EQ(other.body, "CONTENT-000A");
     // What the client itself put in front of the proxy's entry does not count.
     EXPECT_EQ(read("a", "Right-Pw", {{"X-Forwarded-For", "203.0.113.8, 203.0.113.7"}}).status, 429);
-    EXPECT_NE(log().find(" 203.0.113.7 POST "), std::string::npos);
+    EXPECT_NE(finalLog().find(" 203.0.113.7 POST "), std::string::npos);
 }
 
 TEST_F(RunningServer, ForwardingHeaderFromAnUntrustedPeerIsIgnored)
@@ -223,7 +231,7 @@ TEST_F(RunningServer, ForwardingHeaderFromAnUntrustedPeerIsIgnored)
         EXPECT_EQ(read(user, "Wrong-Pw", {{"X-Forwarded-For", "203.0.113.7"}}).status, 403);
     // A new header does not give a new address.
     EXPECT_EQ(read("a", "Right-Pw", {{"X-Forwarded-For", "203.0.113.8"}}).status, 429);
-    EXPECT_EQ(log().find("203.0.113.7"), std::string::npos);
+    EXPECT_EQ(finalLog().find("203.0.113.7"), std::string::npos);
 }
 
 TEST_F(RunningServer, OversizedBodyIsRefusedAndChangesNothing)
@@ -237,23 +245,36 @@ TEST_F(RunningServer, OversizedBodyIsRefusedAndChangesNothing)
     const Answer tooLarge = post(head + fits + "X");
     EXPECT_EQ(tooLarge.status, 413);
     EXPECT_EQ(tooLarge.body, reply::kTooLarge);
-    // A body of unknown length cannot be measured against the limit before it is read.
+    // A body without a length, or compressed, is measured as it arrives, decompressed.
     httplib::Client client("127.0.0.1", server.port());
-    ++requests;
-    const auto chunked = client.Post(
-        "/2/List.asp",
-        [](size_t, httplib::DataSink &sink) {
-            sink.write("User=x", 6);
-            sink.done();
-            return true;
-        },
-        "application/x-www-form-urlencoded");
-    ASSERT_TRUE(chunked);
-    EXPECT_EQ(chunked->status, 411);
+    auto chunked = [&client](std::string body) {
+        return client.Post(
+            "/2/List.asp",
+            [body](size_t, httplib::DataSink &sink) {
+                for (size_t at = 0; at < body.size(); at += 1000)
+                    sink.write(body.data() + at, std::min<size_t>(1000, body.size() - at));
+                sink.done();
+                return true;
+            },
+            "application/x-www-form-urlencoded");
+    };
+    requests += 3;
+    noteSecret("Other-Pw");
+    const auto small = chunked(writeBody("chunked", "Other-Pw", "SMALL"));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->status, 200);
+    const auto large = chunked(writeBody("chunked", "Other-Pw", fits + "X"));
+    EXPECT_TRUE(!large || large->status == 413);
+    client.set_compress(true);
+    const auto compressed = client.Post("/2/List.asp", head + std::string(1 << 20, 'F'),
+                                        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(compressed);
+    EXPECT_EQ(compressed->status, 413);
+    EXPECT_EQ(read("chunked", "Other-Pw").body, "SMALL");
 
     // Still serving, and the stored backup is the one that fitted.
     EXPECT_EQ(read("seller", "Right-Pw").body, fits);
-    EXPECT_NE(log().find("status=413"), std::string::npos);
+    EXPECT_NE(finalLog().find("status=413"), std::string::npos);
 }
 
 TEST_F(RunningServer, AccountsAreKeptApart)
@@ -333,6 +354,7 @@ TEST(CommandLine, HelpVersionAndRefusals)
     using testing::runProgram;
     const auto help = runProgram({"--help"});
     EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.starts_with("kavro-server " KAVRO_SERVER_VERSION "\n\nUsage: kavro-server")) << help.out;
     for (const char *flag : {"--address", "--port", "--storage", "--data", "--database", "--cert", "--key",
                              "--max-body", "--trusted-proxy", "--threads", "--keep-alive-max",
                              "--keep-alive-timeout", "--hash-threads", "--lockout-after"})
