@@ -13,16 +13,19 @@
 #include "host/menu_links.h"
 #include "host/pictures.h"
 #include "host/tracking_logic.h"
+#include "host/tray_availability.h"
 #include "platform/desktop.h"
 #include "platform/virtual_keys.h"
 #include "web/shell.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 namespace kavro::host {
@@ -51,6 +54,15 @@ QPoint cursorPosition()
     if (platform::Desktop *desktop = platform::desktop())
         return controls::toLogical(desktop->cursorPos());
     return QCursor::pos();
+}
+
+// The work area in Qt's logical pixels.
+QRect workArea()
+{
+    if (platform::Desktop *desktop = platform::desktop())
+        return controls::toLogical(desktop->workArea());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 bool keyHeld(int virtualKey)
@@ -154,7 +166,7 @@ TrayForm::TrayForm(QWidget *parent)
     trayIcon_ = new QSystemTrayIcon(QIcon(logoPicture(32)), this);
     trayIcon_->setToolTip(kTip);
     connect(trayIcon_, &QSystemTrayIcon::activated, this, &TrayForm::onTrayActivated);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    if (trayAvailable())
         trayIcon_->show();
 
     // Hidden and off-screen until first shown.
@@ -163,6 +175,14 @@ TrayForm::TrayForm(QWidget *parent)
     Label1->setGeometry(twipsToPixels(15), kLabel1Top, twipsToPixels(4325), kLabel1Height);
     shadow_ = new controls::DropShadow(this, 3, Qt::black, 60);
     layoutPopup();
+
+    trayCheck_ = new QTimer(this);
+    trayCheck_->setObjectName(QStringLiteral("TrayCheck"));
+    trayCheck_->setInterval(kTrayCheckMs);
+    connect(trayCheck_, &QTimer::timeout, this, &TrayForm::checkTrayForm);
+    trayCheck_->start();
+    if (!trayAvailable())
+        becomeWindow();
 }
 
 TrayForm::~TrayForm()
@@ -243,7 +263,8 @@ void TrayForm::RefreshUserList()
 
 void TrayForm::layoutPopup()
 {
-    const int bottom = y() + height();
+    // The inner geometry: a window form's frame must not count.
+    const int bottom = geometry().bottom() + 1;
     int newHeight = 0;
     const bool accounts = !List1.isEmpty() && !iButton1.isEmpty();
     if (!accounts) {
@@ -257,7 +278,7 @@ void TrayForm::layoutPopup()
         const QWidget *last = iButton1.at(qMin(List1.size(), iButton1.size()) - 1);
         newHeight = last->y() + last->height() + Picture1->height();
     }
-    setGeometry(x(), bottom - newHeight, width(), newHeight);
+    setGeometry(geometry().x(), bottom - newHeight, width(), newHeight);
     Picture1->setGeometry(1, newHeight - Picture1->height() - 1, width() - 2, Picture1->height());
     update();
 }
@@ -290,6 +311,13 @@ void TrayForm::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
 
 void TrayForm::openPopup()
 {
+    if (form_ == Form::Window) {
+        RefreshUserList();
+        showNormal();
+        raise();
+        activateWindow();
+        return;
+    }
     trayRightButtonDown();
     trayRightButtonUp();
 }
@@ -304,13 +332,19 @@ void TrayForm::trayRightButtonUp()
     const QPoint cursor = cursorPosition();
     RefreshUserList();
     controls::setTopMost(this, true);
-    move(cursor.x() - width(), cursor.y() - height());
+    // The pop-up itself, not a frame it may have worn as a window, ends at the cursor.
+    setGeometry(cursor.x() - width(), cursor.y() - height(), width(), height());
     show();
     HFrom->start();
 }
 
 void TrayForm::HFromTick()
 {
+    // The window form is the seller's only way in: it never hides itself.
+    if (form_ == Form::Window) {
+        HFrom->stop();
+        return;
+    }
     controls::setTopMost(this, true);
     using namespace platform;
     if (keyHeld(vk::Shift) || keyHeld(vk::Control) || keyHeld(vk::Menu)) {
@@ -329,9 +363,87 @@ void TrayForm::HFromTick()
 
 void TrayForm::hidePopup()
 {
-    hide();
     HFrom->stop();
+    if (form_ == Form::Window)
+        return;
+    hide();
     controls::setTopMost(this, false);
+}
+
+void TrayForm::checkTrayForm()
+{
+    const bool available = trayAvailable();
+    if (available && form_ == Form::Window)
+        becomePopup();
+    else if (!available && form_ == Form::Popup)
+        becomeWindow();
+    else if (form_ == Form::Window)
+        refreshIfAccountsChanged();
+}
+
+void TrayForm::becomeWindow()
+{
+    form_ = Form::Window;
+    HFrom->stop();
+    if (controls::isTopMost(this))
+        controls::setTopMost(this, false);
+    if (trayIcon_)
+        trayIcon_->hide();
+    // A frame of the window system's, with its own shadow: ours would only get in the way.
+    shadow_->setSuspended(true);
+    // Changing the flags hides the window; it is shown again below.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowTitle(kWindowTitle);
+    RefreshUserList();
+    placeAtWorkAreaCorner();
+    showNormal();
+    // The frame is known once shown.
+    placeAtWorkAreaCorner();
+}
+
+void TrayForm::becomePopup()
+{
+    form_ = Form::Popup;
+    hide();
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    shadow_->setSuspended(false);
+    if (trayIcon_)
+        trayIcon_->show();
+}
+
+void TrayForm::placeAtWorkAreaCorner()
+{
+    const QRect area = workArea();
+    const QRect frame = frameGeometry();
+    move(area.right() + 1 - frame.width(), area.bottom() + 1 - frame.height());
+}
+
+void TrayForm::refreshIfAccountsChanged()
+{
+    bridge::AliwangwangSDK sdk;
+    const AccountEntries now = ReadAccounts(sdk);
+    if (now.List1 != List1 || now.List2 != List2)
+        RefreshUserList();
+}
+
+bool TrayForm::event(QEvent *event)
+{
+    // The seller comes back to the window: show the accounts as they are now.
+    if (event->type() == QEvent::WindowActivate && form_ == Form::Window)
+        refreshIfAccountsChanged();
+    return QWidget::event(event);
+}
+
+void TrayForm::closeEvent(QCloseEvent *event)
+{
+    // Without an icon this window is the way in: closing it only puts it aside.
+    if (form_ == Form::Window) {
+        event->ignore();
+        showMinimized();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TrayForm::accountClicked(int index)
@@ -409,6 +521,7 @@ void TrayForm::exitProgram()
 {
     removeTrayIcon();
     HFrom->stop();
+    trayCheck_->stop();
     if (main_) {
         Main *bench = main_;
         main_ = nullptr;

@@ -2,6 +2,11 @@
 // The tray: the notification-area icon and its pop-up listing the IM client's signed-in
 // accounts, with a small menu. It owns GZTHwnd, the chat workbench window of the open
 // workbench, and opens and closes that workbench.
+//
+// Without a notification area there is no icon to click: the pop-up then lives as an
+// ordinary window at the bottom right of the work area, with the same contents and menu,
+// which never hides itself and only minimises when closed. The tray looks every few
+// seconds and moves between the two forms as a notification area comes and goes.
 #include "platform/types.h"
 
 #include <QList>
@@ -33,14 +38,21 @@ public:
     static constexpr int kEmptyHeightTwips = 4035;
     static constexpr int kAccountTopTwips = 1020;
     static constexpr int kHideIntervalMs = 10;
+    // How often the tray looks whether a notification area has come or gone.
+    static constexpr int kTrayCheckMs = 3000;
+    static inline const QString kWindowTitle = QStringLiteral("Kavro");
     static inline const QString kTip = QStringLiteral("Kavro v2.0");
     static inline const QString kStatusPick = QStringLiteral("点击帐号开启Kavro");
     static inline const QString kStatusOpenWorkbench = QStringLiteral("请先打开E客服工作台");
     static inline const QColor kEdgeColor{0x6F, 0x7A, 0x87};
     static inline const QColor kSupportHoverColor{255, 85, 0};
 
+    enum class Form { Popup, Window };
+
     explicit TrayForm(QWidget *parent = nullptr);
     ~TrayForm() override;
+
+    Form form() const { return form_; }
 
     // The chat workbench window of the open workbench; only this window writes it.
     platform::Hwnd GZTHwnd = 0;
@@ -60,6 +72,7 @@ public:
     controls::SkinButton *iButton4 = nullptr; // "关于软件"
     controls::SkinButton *iButton5 = nullptr; // "退出程序"
     QTimer *HFrom = nullptr;                  // auto-hide, 10 ms
+    QTimer *trayCheck() const { return trayCheck_; }
     QSystemTrayIcon *trayIcon() const { return trayIcon_; }
     controls::DropShadow *dropShadow() const { return shadow_; }
 
@@ -78,8 +91,12 @@ public:
     void ZhuxiaoUser();
     // One tick of the auto-hide timer.
     void HFromTick();
-    // Hides the pop-up, stops the auto-hide timer and drops the top-most state.
+    // Hides the pop-up, stops the auto-hide timer and drops the top-most state. The
+    // window form stays where it is.
     void hidePopup();
+    // One look at the notification area: takes the form that fits it; in the window
+    // form, also shows accounts that came or went.
+    void checkTrayForm();
 
     // The two halves of a right click on the tray icon.
     void trayRightButtonDown();
@@ -89,7 +106,8 @@ public slots:
     // The tray icon's activation: a right click hides, rebuilds and shows the pop-up;
     // other buttons do nothing.
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
-    // What a right click on the icon does, at the current cursor position.
+    // What a right click on the icon does, at the current cursor position; in the window
+    // form, brings the window back with the accounts listed anew.
     void openPopup();
     // "退出程序".
     void exitProgram();
@@ -99,9 +117,16 @@ signals:
     void exitRequested();
 
 protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void becomePopup();
+    void becomeWindow();
+    // The window form's place: its bottom right corner at the work area's.
+    void placeAtWorkAreaCorner();
+    void refreshIfAccountsChanged();
     void accountClicked(int index);
     void openWorkbench(const QString &account, platform::Hwnd chatWindow);
     void showAbout();
@@ -111,6 +136,8 @@ private:
 
     QSystemTrayIcon *trayIcon_ = nullptr;
     controls::DropShadow *shadow_ = nullptr;
+    QTimer *trayCheck_ = nullptr;
+    Form form_ = Form::Popup;
     QPointer<Main> main_;
     QPointer<About> about_;
 };

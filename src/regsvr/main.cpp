@@ -3,6 +3,7 @@
 // any of its code. -s: silent. The exit code says what happened (RegisterResult).
 #include "modules/component_registry.h"
 #include "modules/module_library.h"
+#include "platform/program_info.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,13 @@ using namespace Qt::StringLiterals;
 using kavro::modules::RegisterResult;
 
 namespace {
+
+const kavro::platform::ProgramInfo kInfo{
+    "kavro-regsvr",
+    "Registers a Kavro module library under the ProgID its metadata names; the exit code tells the result.",
+    "[-s] [--] <library>",
+    "  -s         silent: nothing printed, only the exit code\n",
+};
 
 QString describe(RegisterResult result, const QString &library, const QString &progId)
 {
@@ -41,6 +49,8 @@ QString describe(RegisterResult result, const QString &library, const QString &p
 
 int main(int argc, char **argv)
 {
+    if (const auto code = kavro::platform::AnswerInfoOption(argc, argv, kInfo))
+        return *code;
     // The plugin loader's own warnings about a bad file are not ours to print: the result
     // line (or, silent, nothing) is the whole output.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});

@@ -45,6 +45,7 @@ HostTest::HostTest()
     rec.reset();
     controls::MessageBox::setTestMode(true);
     controls::StackingRecorder::start();
+    oldProbe_ = setTrayProbe([this] { return trayShown; });
     oldScreens_ = controls::setScreenSource([this] { return desktop.screenMap().screens(); });
     env_ = std::make_unique<HostEnvironment>(
         recording::allModuleLibraries(),
@@ -59,6 +60,7 @@ HostTest::~HostTest()
     controls::StackingRecorder::stop();
     controls::MessageBox::setTestMode(false);
     controls::setScreenSource(oldScreens_);
+    setTrayProbe(oldProbe_);
 }
 
 void HostTest::setEnvironment(const QStringList &libraries, const QList<modules::ModuleId> &registered)

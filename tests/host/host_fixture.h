@@ -2,9 +2,10 @@
 // A host on the sim desktop: the substitute IM client, the recording modules in a
 // temporary program folder (its own component registry and Kavro.ini), message boxes,
 // window stacking and the shell recorded. Qt sees the sim desktop's screens (with their
-// scales).
+// scales), and a notification area exists unless a test says otherwise (trayShown).
 #include "controls/screen_mapping.h"
 #include "host/main_form.h"
+#include "host/tray_availability.h"
 #include "host/tray_form.h"
 #include "program_folder.h"
 #include "recorder.h"
@@ -68,8 +69,10 @@ protected:
     platform::SimDesktop &desktop = world.desktop;
     sim::ImClient &client = world.client;
     std::unique_ptr<TrayForm> tray_;
+    bool trayShown = true;
 
 private:
+    TrayProbe oldProbe_;
     controls::ScreenSource oldScreens_;
 };
 

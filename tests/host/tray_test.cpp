@@ -399,5 +399,102 @@ TEST_F(TrayTest, PopupLooksAsDrawn)
     EXPECT_EQ(shot.pixelColor(shot.width() - 20, 50), QColor(Qt::white));
 }
 
+// Without a notification area the pop-up is an ordinary window: the seller's only way in.
+class TrayWindowTest : public TrayTest {
+protected:
+    void SetUp() override
+    {
+        TrayTest::SetUp();
+        trayShown = false;
+    }
+};
+
+TEST_F(TrayWindowTest, ShownAsAWindowAtTheBottomRightOfTheWorkArea)
+{
+    client.signIn(kShopAccount);
+    client.openWorkbench(kShopAccount);
+    EXPECT_EQ(tray().form(), TrayForm::Form::Window);
+    EXPECT_TRUE(tray().isVisible());
+    EXPECT_FALSE(tray().trayIcon()->isVisible());
+    EXPECT_FALSE(tray().windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(tray().windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(controls::isTopMost(&tray()));
+    EXPECT_EQ(tray().windowTitle(), QStringLiteral("Kavro"));
+    // The sim desktop's work area: 1366 x 728.
+    EXPECT_EQ(tray().frameGeometry().bottomRight() + QPoint(1, 1), QPoint(1366, 728));
+    EXPECT_EQ(captions(), QStringList({kShopAccount + QStringLiteral(" [点击后开启]")}));
+    EXPECT_FALSE(tray().dropShadow()->shadowWindow()->isVisible());
+}
+
+TEST_F(TrayWindowTest, NeverHidesItselfAndClosingMinimises)
+{
+    tray();
+    const QRect place = tray().geometry();
+    // A click elsewhere, a modifier key, the icon's right click.
+    client.setCursorPos(10, 10);
+    client.pressKey(platform::vk::LButton);
+    tray().HFromTick();
+    client.releaseKey(platform::vk::LButton);
+    client.pressKey(platform::vk::Control);
+    tray().HFromTick();
+    client.releaseKey(platform::vk::Control);
+    tray().openPopup();
+    EXPECT_TRUE(tray().isVisible());
+    EXPECT_EQ(tray().geometry(), place);
+    EXPECT_FALSE(tray().HFrom->isActive());
+
+    // A menu entry acts and the window stays.
+    tray().iButton2->click();
+    EXPECT_EQ(env().opened.size(), 1);
+    EXPECT_TRUE(tray().isVisible());
+
+    QSignalSpy exited(&tray(), &TrayForm::exitRequested);
+    EXPECT_FALSE(tray().close());
+    EXPECT_TRUE(tray().isMinimized());
+    EXPECT_TRUE(exited.isEmpty());
+    tray().openPopup();
+    EXPECT_FALSE(tray().isMinimized());
+    EXPECT_TRUE(tray().isVisible());
+
+    tray().iButton5->click();
+    EXPECT_EQ(exited.size(), 1);
+    EXPECT_FALSE(tray().isVisible());
+}
+
+TEST_F(TrayWindowTest, MovesBetweenTheFormsAsTheNotificationAreaComesAndGoes)
+{
+    EXPECT_EQ(tray().trayCheck()->interval(), TrayForm::kTrayCheckMs);
+    EXPECT_LE(TrayForm::kTrayCheckMs, 5000);
+    EXPECT_TRUE(tray().trayCheck()->isActive());
+    ASSERT_EQ(tray().form(), TrayForm::Form::Window);
+
+    // Accounts that come while the window shows are listed at the next look.
+    client.signIn(kShopAccount);
+    tray().checkTrayForm();
+    EXPECT_EQ(tray().accountButtons().size(), 1);
+
+    trayShown = true;
+    tray().checkTrayForm();
+    EXPECT_EQ(tray().form(), TrayForm::Form::Popup);
+    EXPECT_FALSE(tray().isVisible());
+    EXPECT_TRUE(tray().trayIcon()->isVisible());
+    // Back to the pop-up's ways: shown at the cursor, hidden by a modifier key.
+    tray().openPopup();
+    EXPECT_TRUE(tray().windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(tray().geometry().bottomRight() + QPoint(1, 1), QPoint(1200, 700));
+    EXPECT_TRUE(tray().dropShadow()->shadowWindow()->isVisible());
+    client.pressKey(platform::vk::Control);
+    tray().HFromTick();
+    client.releaseKey(platform::vk::Control);
+    EXPECT_FALSE(tray().isVisible());
+
+    // The timer does the looking by itself.
+    tray().trayCheck()->setInterval(10);
+    trayShown = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tray().form() == TrayForm::Form::Window; }, 1000));
+    EXPECT_TRUE(tray().isVisible());
+    EXPECT_FALSE(tray().trayIcon()->isVisible());
+}
+
 } // namespace
 } // namespace kavro::host::test
