@@ -7,6 +7,8 @@
 #include "print.h"
 #include "robot_fixture.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gmock/gmock.h>
@@ -429,6 +431,26 @@ TEST_F(RobotRunnerTest, LearnedPairsAnswerTheNextQuestion)
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_TRUE(learned);
     EXPECT_EQ(spy.last().at(0).value<RobotResult>().rows.value(0).ReplyMsg, u"明天"_s);
+}
+
+} // namespace
+
+namespace {
+
+// The dictionary the build makes from jieba's word list, as the program folder holds it.
+TEST(BuiltDictionary, HoldsJiebasWordsOfTwoToFiveCharacters)
+{
+    const QString path = QStringLiteral(KAVRO_WORD_DB);
+    const QDateTime before = QFileInfo(path).lastModified();
+    QString error;
+    const auto dict = WordDictionary::Load(path, &error);
+    ASSERT_TRUE(dict) << error.toStdString();
+    EXPECT_GT(dict->size(), 300000u);
+    EXPECT_EQ(CutWords(*dict, u"请问什么时候发货"_s), (QStringList{u"请问"_s, u"什么"_s, u"时候"_s, u"发货"_s}));
+    EXPECT_EQ(CutWords(*dict, u"亲这款手机壳有现货吗今天能发顺丰快递吗"_s),
+              (QStringList{u"这款"_s, u"手机"_s, u"现货"_s, u"今天"_s, u"快递"_s}));
+    EXPECT_EQ(QFileInfo(path).lastModified(), before); // opened read-only
+    EXPECT_TRUE(QFileInfo::exists(path + u".copyright"_s));
 }
 
 } // namespace
