@@ -5,6 +5,7 @@
 #include "controls/skin_button.h"
 #include "controls/tooltip_multiline.h"
 #include "controls/translucent_overlay.h"
+#include "phrases/backup_panel.h"
 #include "phrases/category_id.h"
 #include "phrases/import_panel.h"
 #include "phrases/listmark2.h"
@@ -55,7 +56,8 @@ Form1::Form1(QWidget *parent)
       m_newPhraseTip(tip(m_newPhraseButton, kNewPhraseTip)),
       m_overlay(new controls::TranslucentOverlay(this, Qt::black, 75)),
       m_editor(new PhraseEditor(this, m_phrases)),
-      m_import(new ImportPanel(this, m_categories))
+      m_import(new ImportPanel(this, m_categories)),
+      m_backup(new BackupPanel(this))
 {
     setObjectName(QStringLiteral("Form1"));
     connect(m_categories, &Listmark2::currentChanged, this, &Form1::setCurrentCategory);
@@ -67,6 +69,13 @@ Form1::Form1(QWidget *parent)
     connect(m_newPhraseButton, &controls::SkinButton::clicked, this, &Form1::newPhrase);
     connect(m_editor, &PhraseEditor::closed, this, &Form1::hideOverlay);
     connect(m_import, &ImportPanel::closed, this, &Form1::hideOverlay);
+    connect(m_backup, &BackupPanel::closed, this, &Form1::hideOverlay);
+    // A restore replaced the file: the lists start afresh from what it brought.
+    connect(m_backup, &BackupPanel::restored, this, [this](const QList<Category> &restored) {
+        m_categories->Clear();
+        setCurrentCategory({});
+        m_categories->addAll(restored);
+    });
     m_newPhraseButton->installEventFilter(this);
     resize(8085 / 15, 9660 / 15);
 }
@@ -78,10 +87,15 @@ void Form1::Start(const QString &programFolder, const QString &userName)
     m_msgFile = msgFilePath(QDir(programFolder).filePath(userName));
     m_categories->setMsgFile(m_msgFile);
     m_import->setProgramFolder(programFolder);
+    m_backup->setAccount(userName, m_msgFile);
     if (m_editor->isOpen())
         m_editor->cancel();
     if (m_import->isVisible()) {
         m_import->hide();
+        hideOverlay();
+    }
+    if (m_backup->isVisible()) {
+        m_backup->hide();
         hideOverlay();
     }
     LoadUserMsgList();
@@ -138,7 +152,11 @@ void Form1::openImportPanel()
     m_import->open();
 }
 
-void Form1::openBackupPanel() {}
+void Form1::openBackupPanel()
+{
+    showOverlay();
+    m_backup->open();
+}
 
 void Form1::showOverlay()
 {

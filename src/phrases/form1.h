@@ -15,6 +15,7 @@ class TranslucentOverlay;
 
 namespace kavro::phrases {
 
+class BackupPanel;
 class ImportPanel;
 class Listmark2;
 class PhraseEditor;
@@ -50,7 +51,6 @@ public:
     void newCategory();
     void newPhrase();
     void openImportPanel();
-    // The backup panel is still to come; "同步" leads here.
     void openBackupPanel();
     // The edit button of a phrase row.
     void editPhrase(int index);
@@ -59,6 +59,7 @@ public:
     UserControl1 *phraseList() const { return m_phrases; }
     PhraseEditor *editor() const { return m_editor; }
     ImportPanel *importPanel() const { return m_import; }
+    BackupPanel *backupPanel() const { return m_backup; }
     controls::TranslucentOverlay *overlay() const { return m_overlay; }
     controls::SkinButton *syncButton() const { return m_syncButton; }
     controls::SkinButton *importButton() const { return m_importButton; }
@@ -93,6 +94,7 @@ private:
     controls::TranslucentOverlay *m_overlay;
     PhraseEditor *m_editor;
     ImportPanel *m_import;
+    BackupPanel *m_backup;
 };
 
 } // namespace kavro::phrases
