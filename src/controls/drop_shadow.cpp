@@ -70,7 +70,6 @@ void DropShadow::follow() {
     shadow_->show();
     // Top-most when its window is, and behind it, never in front of it.
     stackShadowsWith(target_);
-    target_->raise();
   } else if ((!target_->isVisible() || suspended_) && shadow_->isVisible()) {
     shadow_->hide();
   }

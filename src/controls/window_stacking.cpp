@@ -36,35 +36,52 @@ bool applyStayOnTop(QWidget *window, bool on) {
 
 }  // namespace
 
+namespace {
+
+QList<QWidget *> shadowsOf(QWidget *window) {
+  QList<QWidget *> out;
+  for (DropShadow *shadow : window->findChildren<DropShadow *>(Qt::FindDirectChildrenOnly))
+    if (QWidget *back = shadow->shadowWindow()) out.append(back);
+  return out;
+}
+
+// The window's stay-on-top state, its shadows' first: where the window system puts the
+// window last changed on top of its kind, the window ends above its shadows.
+bool applyWithShadows(QWidget *window, bool on) {
+  for (QWidget *back : shadowsOf(window)) applyStayOnTop(back, on);
+  return applyStayOnTop(window, on);
+}
+
+// The shadows raised, then the window over them.
+void raiseWithShadows(QWidget *window) {
+  for (QWidget *back : shadowsOf(window))
+    if (back->isVisible()) back->raise();
+  window->raise();
+}
+
+}  // namespace
+
 void setTopMost(QWidget *window, bool topMost) {
   if (!window) return;
   note(topMost ? StackingCall::Kind::TopMost : StackingCall::Kind::NotTopMost, window);
-  const bool changed = applyStayOnTop(window, topMost);
-  // The shadow first, so that the window ends above it.
-  stackShadowsWith(window);
-  // A window that already stays on top is left where it is among those that do.
-  if (changed && topMost && window->isVisible()) window->raise();
+  // A window that already stays on top is left where it is among those that do, and so
+  // are its shadows: the auto-hide asks for this every 10 ms.
+  if (applyWithShadows(window, topMost) && topMost && window->isVisible()) raiseWithShadows(window);
 }
 
 void raiseAboveAll(QWidget *window) {
   if (!window) return;
   note(StackingCall::Kind::RaiseAboveAll, window);
-  applyStayOnTop(window, true);
-  stackShadowsWith(window);
-  if (window->isVisible()) window->raise();
-  applyStayOnTop(window, false);
-  stackShadowsWith(window);
+  applyWithShadows(window, true);
+  if (window->isVisible()) raiseWithShadows(window);
+  applyWithShadows(window, false);
 }
 
 void stackShadowsWith(QWidget *window) {
   if (!window) return;
   // A shadow left behind would be covered by the windows its window now stays above.
-  for (DropShadow *shadow : window->findChildren<DropShadow *>(Qt::FindDirectChildrenOnly)) {
-    QWidget *back = shadow->shadowWindow();
-    if (!back) continue;
-    applyStayOnTop(back, isTopMost(window));
-    if (back->isVisible()) back->raise();
-  }
+  for (QWidget *back : shadowsOf(window)) applyStayOnTop(back, isTopMost(window));
+  if (window->isVisible()) raiseWithShadows(window);
 }
 
 bool isTopMost(const QWidget *window) { return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }

@@ -16,8 +16,9 @@ KAVRO_CONTROLS_EXPORT void setTopMost(QWidget *window, bool topMost);
 // once not top-most again, so it ends not top-most), neither moving nor resizing it.
 KAVRO_CONTROLS_EXPORT void raiseAboveAll(QWidget *window);
 KAVRO_CONTROLS_EXPORT bool isTopMost(const QWidget *window);
-// Gives the window's drop shadows its stay-on-top state and puts them just below it; the
-// calls above do this themselves, and a shadow does it when it shows. Not recorded.
+// Gives the window's drop shadows its stay-on-top state and raises them, then the window
+// above them; a shadow does this when it shows, the calls above keep the shadows in step
+// themselves. Not recorded.
 KAVRO_CONTROLS_EXPORT void stackShadowsWith(QWidget *window);
 
 struct StackingCall {

@@ -7,9 +7,12 @@
 #include "controls/window_stacking.h"
 
 #include <QSignalSpy>
+#include <QWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace kavro::controls {
 namespace {
@@ -109,14 +112,43 @@ TEST(DropShadow, FollowsItsWindowBehindAndOffset)
     EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 100));
 }
 
+// The order in which windows were raised, by name.
+class RaiseLog : public QObject {
+public:
+    RaiseLog(std::initializer_list<QWidget *> windows)
+    {
+        for (QWidget *w : windows)
+            w->installEventFilter(this);
+    }
+    QStringList take() { return std::exchange(log_, {}); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            log_.append(watched->objectName());
+        return false;
+    }
+
+private:
+    QStringList log_;
+};
+
 // A top-most window's shadow must be top-most too, or every window the window stays above
-// covers its shadow.
+// covers its shadow; and it stays below its window.
 TEST(DropShadow, TopMostWithItsWindow)
 {
     QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    window.setObjectName(QStringLiteral("window"));
     window.setGeometry(100, 120, 200, 150);
     auto *shadow = new DropShadow(&window, 3, Qt::black, 60);
     QWidget *back = shadow->shadowWindow();
+    RaiseLog raised{&window, back};
+    // Whatever was raised, the window came last: above its shadow.
+    const auto windowLast = [&raised] {
+        const QStringList log = raised.take();
+        return !log.isEmpty() && log.last() == QStringLiteral("window") && log.contains(QStringLiteral("dropShadow"));
+    };
 
     // Made top-most before it is shown (as the tray pop-up is): the shadow shows top-most.
     setTopMost(&window, true);
@@ -124,6 +156,11 @@ TEST(DropShadow, TopMostWithItsWindow)
     ASSERT_TRUE(back->isVisible());
     EXPECT_TRUE(isTopMost(back));
     EXPECT_TRUE(back->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(windowLast());
+
+    // Asked again (the pop-up's auto-hide does, every 10 ms): nothing moves.
+    setTopMost(&window, true);
+    EXPECT_EQ(raised.take(), QStringList());
 
     setTopMost(&window, false);
     EXPECT_FALSE(isTopMost(back));
@@ -132,12 +169,14 @@ TEST(DropShadow, TopMostWithItsWindow)
     EXPECT_TRUE(isTopMost(back));
     EXPECT_TRUE(back->isVisible());
     EXPECT_EQ(back->geometry(), QRect(103, 123, 200, 150));
+    EXPECT_TRUE(windowLast());
 
-    // Raised without staying there: neither stays top-most.
+    // Raised without staying there: neither stays top-most, the window above its shadow.
     raiseAboveAll(&window);
     EXPECT_FALSE(isTopMost(&window));
     EXPECT_FALSE(isTopMost(back));
     EXPECT_TRUE(back->isVisible());
+    EXPECT_TRUE(windowLast());
 }
 
 TEST(MessageBox, TestModeRecordsAndAnswersWithoutShowing)
