@@ -6,11 +6,15 @@
 #include "demo/im_client_view.h"
 #include "demo/input_mirror.h"
 #include "demo/program_folder.h"
+#include "demo/screen_check.h"
 #include "demo/tour.h"
 #include "demo/tour_steps.h"
 #include "demo/watchdog.h"
+#include "controls/screen_mapping.h"
 #include "host/host.h"
+#include "host/tray_availability.h"
 #include "imclient/im_client.h"
+#include "platform/program_info.h"
 #include "platform/sim/sim_desktop.h"
 #include "web/settings.h"
 #include "web/settings_keys.h"
@@ -28,11 +32,20 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace kavro;
 
 namespace {
+
+const platform::ProgramInfo kInfo{
+    "kavro-demo",
+    "The substitute IM client with two signed-in accounts and the real Kavro attached to it. "
+    "Without a display, run it under Xvfb (scripts/demo does).",
+    "[--tour]",
+    "  --tour     run the guided tour, write a screenshot of each step, exit\n",
+};
 
 // The tour's steps wait at most a few seconds each; this catches a hang anywhere.
 constexpr std::chrono::seconds kTourLimit{150};
@@ -73,15 +86,29 @@ void PrintError(const QString &text)
 
 int main(int argc, char **argv)
 {
+    // Before Qt looks for a display.
+    if (const auto code = platform::AnswerInfoOption(argc, argv, kInfo))
+        return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"kavro-demo"_s);
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"The substitute IM client with Kavro attached to it."_s);
-    parser.addHelpOption();
     const QCommandLineOption tourOption(u"tour"_s, u"Run the guided tour, write a screenshot of each step, exit."_s);
     parser.addOption(tourOption);
     parser.process(app);
     const bool touring = parser.isSet(tourOption);
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        PrintError(u"no screen"_s);
+        return 1;
+    }
+    // The tour checks colours on the screen; on too few it would fail for no fault of ours.
+    if (touring) {
+        if (const QString problem = demo::ColourDepthProblem(screen->depth()); !problem.isEmpty()) {
+            PrintError(u"tour: "_s + problem);
+            return 1;
+        }
+    }
 
     std::optional<demo::Watchdog> watchdog;
     if (touring)
@@ -100,11 +127,16 @@ int main(int argc, char **argv)
     }
     demo::UseDemoFolders(folders);
 
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen) {
-        PrintError(u"no screen"_s);
-        return 1;
-    }
+    // Qt draws the substitute client's windows at their desktop rectangles: for this
+    // window manager a device pixel is one of Qt's, whatever the display's scale.
+    controls::setScreenSource([] {
+        std::vector<platform::ScreenInfo> screens;
+        for (const QScreen *s : QGuiApplication::screens())
+            screens.push_back({controls::toRect(s->geometry()), 1.0});
+        return screens;
+    });
+    // The strip at the bottom stands in for the notification area.
+    host::setTrayProbe([] { return true; });
     demo::ControlWindow control;
     const QRect workArea = control.placeAtBottom(screen->availableGeometry());
     platform::SimDesktop desktop;
