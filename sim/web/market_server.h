@@ -7,6 +7,11 @@
 // WebEngine reach it through an application-wide proxy. Tests steer it per path: delay,
 // hold until released, drop the connection, cut the body short, answer an error page,
 // nothing, or the sign-in page in place of the page asked for.
+//
+// Wiring a program to it: start() it; route the process through it before the first
+// browser exists (browser::routeThroughProxy("127.0.0.1", port()), or for Qt Network alone
+// QNetworkProxy::setApplicationProxy); write hosts().settings() into the INI file that
+// KAVRO_INI names. Accounts and passwords: DefaultShopData (shop_data.h).
 #include "shop_data.h"
 #include "sim_hosts.h"
 
