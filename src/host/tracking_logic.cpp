@@ -28,8 +28,8 @@ TwipsRect dockedPanel(const platform::Rect &chat)
             (chat.right - chat.left) * kTwipsPerPixel - kTwipsPerPixel, kPanelHeightTwips};
 }
 
-platform::Rect restoredChatRect(platform::Size screen, const platform::Rect &workArea, int workbenchWidthTwips,
-                                double ratio)
+platform::Rect restoredChatRect(platform::Size screen, const platform::Rect &workArea,
+                                int workbenchWidthTwips, double ratio)
 {
     // In twips of the screen's own pixels, rounded once at the end.
     const double screenWidth = screen.width * kTwipsPerPixel;
@@ -55,8 +55,8 @@ bool ChatTracker::tick(platform::Desktop *desktop, const platform::ScreenMap &sc
 {
     // 1. Liveness: reported enabled, or (disabled while the client shows a modal dialog)
     //    still titled as the account's chat workbench window.
-    const bool present =
-        desktop && (desktop->isEnabled(chat) || (!chatTitle.empty() && desktop->findTopLevel(chatTitle) != 0));
+    const bool present = desktop && (desktop->isEnabled(chat) ||
+                                     (!chatTitle.empty() && desktop->findTopLevel(chatTitle) != 0));
     if (!present) {
         m_windows.close();
         return false;
@@ -65,7 +65,8 @@ bool ChatTracker::tick(platform::Desktop *desktop, const platform::ScreenMap &sc
     // 2.-5. Dock both windows; the modules hear of it only when the chat width changed.
     if (const std::optional<platform::Rect> device = desktop->windowRect(chat)) {
         const platform::Rect r = screens.toLogical(*device);
-        m_windows.placeWorkbench(toPixels(dockedWorkbench(r, pixelsToTwips(m_windows.workbenchSize().width))));
+        m_windows.placeWorkbench(
+            toPixels(dockedWorkbench(r, pixelsToTwips(m_windows.workbenchSize().width))));
         m_windows.placePanel(toPixels(dockedPanel(r)));
         if (r.width() != m_lastChatWidth) {
             if (pixelsToTwips(m_windows.workbenchSize().height) > kLayoutMinHeightTwips)

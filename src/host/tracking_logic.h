@@ -49,8 +49,8 @@ TwipsRect dockedPanel(const platform::Rect &chat);
 // the strip below the work area (the task bar) at the bottom. screen and workArea are the
 // desktop's (device pixels); ratio is the primary screen's, which turns our logical
 // workbench width and panel height into its pixels.
-platform::Rect restoredChatRect(platform::Size screen, const platform::Rect &workArea, int workbenchWidthTwips,
-                                double ratio = 1.0);
+platform::Rect restoredChatRect(platform::Size screen, const platform::Rect &workArea,
+                                int workbenchWidthTwips, double ratio = 1.0);
 
 // What the stacking step does this tick.
 enum class RaiseStep { None, Raise, DropTopMost };

@@ -42,8 +42,7 @@ long long overlap(const Rect &a, const Rect &b)
     return w > 0 && h > 0 ? w * h : 0;
 }
 
-template<typename Area>
-const ScreenInfo &closest(const std::vector<ScreenInfo> &screens, Point p, Area area)
+template<typename Area> const ScreenInfo &closest(const std::vector<ScreenInfo> &screens, Point p, Area area)
 {
     if (screens.empty())
         return kUnscaled;
@@ -112,7 +111,8 @@ Point ScreenMap::toLogical(Point device) const
 Rect ScreenMap::toLogical(const Rect &device) const
 {
     const ScreenInfo &s = screenFor(device);
-    return {toLogicalCoordinate(s, device.left, s.device.left), toLogicalCoordinate(s, device.top, s.device.top),
+    return {toLogicalCoordinate(s, device.left, s.device.left),
+            toLogicalCoordinate(s, device.top, s.device.top),
             toLogicalCoordinate(s, device.right, s.device.left),
             toLogicalCoordinate(s, device.bottom, s.device.top)};
 }

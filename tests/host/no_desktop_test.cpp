@@ -57,7 +57,8 @@ TEST(NoDesktop, TheBoxSaysWhy)
     const auto calls = controls::MessageBox::calls();
     controls::MessageBox::setTestMode(false);
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].text, QStringLiteral("Kavro 在此系统上找不到聊天客户端,无法启动。在 Linux 上请运行 kavro-demo。"));
+    EXPECT_EQ(calls[0].text,
+              QStringLiteral("Kavro 在此系统上找不到聊天客户端,无法启动。在 Linux 上请运行 kavro-demo。"));
     EXPECT_EQ(calls[0].icon, QMessageBox::Critical);
 }
 
@@ -123,12 +124,14 @@ TEST(ProgramInfo, EveryProgramAnswersVersionAndHelp)
     };
     for (const Program &p : programs) {
         SCOPED_TRACE(p.name);
-        const ProgramRun version = runProgram(QString::fromUtf8(p.path), {QStringLiteral("--version")}, withoutDisplay());
+        const ProgramRun version =
+            runProgram(QString::fromUtf8(p.path), {QStringLiteral("--version")}, withoutDisplay());
         EXPECT_EQ(version.exitCode, 0);
         EXPECT_EQ(version.out, QByteArray(p.name) + " Build 130401\n");
         EXPECT_TRUE(version.err.isEmpty()) << version.err.toStdString();
 
-        const ProgramRun help = runProgram(QString::fromUtf8(p.path), {QStringLiteral("--help")}, withoutDisplay());
+        const ProgramRun help =
+            runProgram(QString::fromUtf8(p.path), {QStringLiteral("--help")}, withoutDisplay());
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_TRUE(help.out.startsWith(QByteArray("Usage: ").append(p.name))) << help.out.toStdString();
         EXPECT_TRUE(help.out.contains("  --version  print the build number and exit\n"));

@@ -143,7 +143,8 @@ public:
     {
         const platform::Pid im = desktop.addProcess("AliIM.exe");
         chat = desktop.addWindow(im, 0, {"StandardFrame", kTitle, Rect{240, 130, 940, 630}});
-        other = desktop.addWindow(desktop.addProcess("notepad.exe"), 0, {"Notepad", "notes", Rect{0, 0, 90, 90}});
+        other =
+            desktop.addWindow(desktop.addProcess("notepad.exe"), 0, {"Notepad", "notes", Rect{0, 0, 90, 90}});
         desktop.setScreen({1366, 768}, Rect{0, 0, 1366, 728});
     }
 
@@ -193,15 +194,21 @@ TEST_F(TickTest, DocksEveryTickAndLaysOutOnlyWhenTheWidthChanged)
          700},
         {"nothing changed: moved all the same", nullptr, {"bench 940,130 538x655", "panel 241,630 699x155"}},
         {"moved",
-         [](TickTest &t) { t.desktop.setRect(t.chat, Rect{300, 200, 1000, 700}); },
+         [](TickTest &t) {
+             t.desktop.setRect(t.chat, Rect{300, 200, 1000, 700});
+         },
          {"bench 1000,200 538x655", "panel 301,700 699x155"}},
         {"taller: the workbench's own resize lays out",
-         [](TickTest &t) { t.desktop.setRect(t.chat, Rect{300, 200, 1000, 760}); },
+         [](TickTest &t) {
+             t.desktop.setRect(t.chat, Rect{300, 200, 1000, 760});
+         },
          {"bench 1000,200 538x715", "panel 301,760 699x155"},
          true,
          700},
         {"wider",
-         [](TickTest &t) { t.desktop.setRect(t.chat, Rect{300, 200, 1040, 760}); },
+         [](TickTest &t) {
+             t.desktop.setRect(t.chat, Rect{300, 200, 1040, 760});
+         },
          {"bench 1040,200 538x715", "panel 301,760 739x155", "layout"},
          true,
          740},
@@ -213,7 +220,11 @@ TEST_F(TickTest, WidthIsStoredEvenWhenTheWorkbenchWasTooLowToLayOut)
     // 66 pixels are 990 twips, not above the 1000 the layout needs.
     windows.maxHeight = 66;
     run({
-        {"too low: no layout, width stored", nullptr, {"bench 940,130 538x655", "panel 241,630 699x155"}, true, 700},
+        {"too low: no layout, width stored",
+         nullptr,
+         {"bench 940,130 538x655", "panel 241,630 699x155"},
+         true,
+         700},
         {"grown, same width: its own resize lays out, not the loop",
          [](TickTest &t) { t.windows.maxHeight.reset(); },
          {"bench 940,130 538x655", "panel 241,630 699x155"},
@@ -331,15 +342,23 @@ protected:
 TEST_F(ScaledTickTest, DocksInTheLogicalPixelsOfTheChatWindowsScreen)
 {
     run({
-        {"on the 100 % screen", nullptr, {"bench 940,130 538x655", "panel 241,630 699x155", "layout"}, true, 700},
+        {"on the 100 % screen",
+         nullptr,
+         {"bench 940,130 538x655", "panel 241,630 699x155", "layout"},
+         true,
+         700},
         // 1050 x 750 device pixels at 1920 + 300, 150: 700 x 500 logical at 1920 + 200, 100
         {"on the 150 % screen",
-         [](TickTest &t) { t.desktop.setRect(t.chat, Rect{2220, 150, 3270, 900}); },
+         [](TickTest &t) {
+             t.desktop.setRect(t.chat, Rect{2220, 150, 3270, 900});
+         },
          {"bench 2820,100 538x655", "panel 2121,600 699x155"},
          true,
          700},
         {"wider on the 150 % screen",
-         [](TickTest &t) { t.desktop.setRect(t.chat, Rect{2220, 150, 3330, 900}); },
+         [](TickTest &t) {
+             t.desktop.setRect(t.chat, Rect{2220, 150, 3330, 900});
+         },
          {"bench 2860,100 538x655", "panel 2121,600 739x155", "layout"},
          true,
          740},
@@ -358,7 +377,8 @@ TEST_F(ScaledTickTest, MaximisedOnAScaledPrimaryScreenMakesRoomInItsPixels)
         // 2880 - 538 * 1.5 = 2073 wide; 1620 - 155 * 1.5 - 60 = 1327.5 high
         {"maximised",
          [](TickTest &t) { t.desktop.setMaximized(t.chat, true); },
-         {"bench 1920,0 538x1195", "panel 1,1040 1919x155", "layout", "restore chat", "move chat 0,0 2073x1328"}},
+         {"bench 1920,0 538x1195", "panel 1,1040 1919x155", "layout", "restore chat",
+          "move chat 0,0 2073x1328"}},
     });
 }
 

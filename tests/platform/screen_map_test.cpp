@@ -102,7 +102,8 @@ TEST(SimDesktopScreens, PrimaryScreenAndMaximisingOnTheWindowsScreen)
     EXPECT_EQ(desktop.workArea(), (Rect{0, 0, 1920, 1040}));
     EXPECT_EQ(desktop.screenMap().toLogical(Point{3600, 1200}), (Point{3040, 800}));
 
-    const Hwnd window = desktop.addWindow(desktop.addProcess("a.exe"), 0, {"Frame", "a", Rect{1800, 100, 2800, 700}});
+    const Hwnd window =
+        desktop.addWindow(desktop.addProcess("a.exe"), 0, {"Frame", "a", Rect{1800, 100, 2800, 700}});
     desktop.setMaximized(window, true);
     EXPECT_EQ(desktop.windowRect(window), (Rect{1920, 0, 4800, 1560}));
     desktop.setMaximized(window, false);
