@@ -129,7 +129,8 @@ void detailsDom(benchmark::State &state)
     }
 }
 
-// Keeps each run's time per iteration (microseconds) by name.
+// Keeps each run's wall and processor time per iteration (microseconds) by name; on a
+// shared machine the processor time is the steadier figure.
 class Figures : public benchmark::ConsoleReporter {
 public:
     // No colour codes: the figure lines must start their own lines.
@@ -138,12 +139,15 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration) {
                 us[run.benchmark_name()] = run.GetAdjustedRealTime();
+                cpuUs[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> us;
+    std::map<std::string, double> cpuUs;
 };
 
 } // namespace
@@ -167,15 +171,15 @@ int main(int argc, char **argv)
                 kOrders, kItemsPerOrder, static_cast<long long>(p.listGbkBytes),
                 static_cast<long long>(p.listGbkBytes / kOrders), int(p.details.size()),
                 static_cast<long long>(p.detailGbkBytes / qMax<qsizetype>(1, p.details.size())));
-    const auto figure = [&](const char *what, const std::string &ours, const std::string &dom, const char *unit) {
-        const auto a = figures.us.find(ours);
-        const auto b = figures.us.find(dom);
-        if (a != figures.us.end() && b != figures.us.end()) {
-            std::printf("FIGURE orders %s: %.3f ms, gumbo %.3f ms, ratio %.1f%s\n", what, a->second / 1000,
-                        b->second / 1000, b->second / a->second, unit);
-        }
+    const auto figure = [&](const char *what, const std::string &ours, const std::string &dom) {
+        if (!figures.us.contains(ours) || !figures.us.contains(dom))
+            return;
+        const double a = figures.us[ours], b = figures.us[dom], ca = figures.cpuUs[ours], cb = figures.cpuUs[dom];
+        std::printf("FIGURE orders %s: %.3f ms, gumbo %.3f ms, ratio %.1f (processor time %.3f ms, gumbo %.3f ms, "
+                    "ratio %.1f)\n",
+                    what, a / 1000, b / 1000, b / a, ca / 1000, cb / 1000, cb / ca);
     };
-    figure("list page of 100 orders", "list/ours", "list/gumbo", "");
-    figure("100 detail pages", "details/ours", "details/gumbo", "");
+    figure("list page of 100 orders", "list/ours", "list/gumbo");
+    figure("100 detail pages", "details/ours", "details/gumbo");
     return 0;
 }
