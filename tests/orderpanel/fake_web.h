@@ -29,8 +29,7 @@ struct FakeRequest {
     QString address, host, referer;
 };
 
-class FakeWeb
-{
+class FakeWeb {
 public:
     void answer(const QString &key, const QString &body) { m_data->replies.append({key, body}); }
     void hold(const QString &key) { m_data->held.insert(key); }

@@ -16,10 +16,13 @@ using namespace kavro::orders::test;
 namespace {
 
 // Writes what reaches the list as one line per call into a log that outlives it.
-class LogSink : public OrderListSink
-{
+class LogSink : public OrderListSink {
 public:
-    explicit LogSink(std::shared_ptr<QStringList> log, QString tag = {}) : m_log(std::move(log)), m_tag(std::move(tag)) {}
+    explicit LogSink(std::shared_ptr<QStringList> log, QString tag = {})
+        : m_log(std::move(log)),
+          m_tag(std::move(tag))
+    {
+    }
     ~LogSink() override { add(u"sink gone"_s); }
 
     void listCleared() override { add(u"cleared"_s); }
@@ -43,8 +46,8 @@ public:
     }
     void detailLoaded(int index, const Order &order) override
     {
-        add(u"detail "_s + QString::number(index) + u' ' + order.OrderNum + u' '
-            + order.AddressText.section(u"\r\n"_s, 0, 0));
+        add(u"detail "_s + QString::number(index) + u' ' + order.OrderNum + u' ' +
+            order.AddressText.section(u"\r\n"_s, 0, 0));
     }
 
 private:
@@ -71,9 +74,7 @@ void PrintTo(const OneListCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class OneList : public testing::TestWithParam<OneListCase>
-{
-};
+class OneList : public testing::TestWithParam<OneListCase> {};
 
 TEST_P(OneList, ShowsAndAsks)
 {
@@ -95,8 +96,8 @@ TEST_P(OneList, ShowsAndAsks)
     EXPECT_EQ(*log, c.expected);
     QStringList asked;
     for (const FakeRequest &r : web.requests()) {
-        for (const QString &key : {u"listA"_s, u"muliuserstatus.aw"_s, u"bizOrderId=1001"_s, u"bizOrderId=1002"_s,
-                                  u"bizOrderId=1003"_s})
+        for (const QString &key : {u"listA"_s, u"muliuserstatus.aw"_s, u"bizOrderId=1001"_s,
+                                   u"bizOrderId=1002"_s, u"bizOrderId=1003"_s})
             if (r.address.contains(key))
                 asked.append(key);
     }
@@ -125,12 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                      u"detail 0 1001 姓名：张一"_s, u"detail 1 1002 姓名：张二"_s, u"detail 2 1003 "_s},
                     {u"listA"_s, u"muliuserstatus.aw"_s, u"bizOrderId=1001"_s, u"bizOrderId=1002"_s,
                      u"bizOrderId=1003"_s}},
-        OneListCase{"StatusServiceSilentGivesNoState",
-                    kListA,
-                    soldItemsPage(kThree.mid(0, 1)),
-                    QString(),
-                    {u"cleared"_s, u"loaded"_s, u"shown 1001"_s, u"online -"_s, u"detail 0 1001 姓名：张一"_s},
-                    {u"listA"_s, u"muliuserstatus.aw"_s, u"bizOrderId=1001"_s}},
+        OneListCase{
+            "StatusServiceSilentGivesNoState",
+            kListA,
+            soldItemsPage(kThree.mid(0, 1)),
+            QString(),
+            {u"cleared"_s, u"loaded"_s, u"shown 1001"_s, u"online -"_s, u"detail 0 1001 姓名：张一"_s},
+            {u"listA"_s, u"muliuserstatus.aw"_s, u"bizOrderId=1001"_s}},
         OneListCase{"EmptyPageStartsReAuthorisation",
                     kListA,
                     QString(),
@@ -197,7 +199,7 @@ TEST(GetOrderListFetches, TokenStatusNicksAndDetailHeadersByShopType)
 // nothing from then on and asks for nothing more; the second is shown whole.
 struct ReplacedCase {
     const char *name;
-    QString heldKey; // the first list's reply that is pending when the second starts
+    QString heldKey;       // the first list's reply that is pending when the second starts
     int firstListRequests; // what the first list has asked for in all
     QStringList firstListEvents;
 };
@@ -207,9 +209,7 @@ void PrintTo(const ReplacedCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class Replaced : public testing::TestWithParam<ReplacedCase>
-{
-};
+class Replaced : public testing::TestWithParam<ReplacedCase> {};
 
 TEST_P(Replaced, TheOldListEndsWithoutEffect)
 {
@@ -240,13 +240,14 @@ TEST_P(Replaced, TheOldListEndsWithoutEffect)
     waitUntil([] { return false; }, 50);
 
     const QStringList after = log->mid(before.size());
-    EXPECT_EQ(after, (QStringList{u"cleared"_s, u"loaded"_s, u"shown 2001"_s, u"online 1"_s, u"detail 0 2001 姓名：乙"_s}));
+    EXPECT_EQ(after, (QStringList{u"cleared"_s, u"loaded"_s, u"shown 2001"_s, u"online 1"_s,
+                                  u"detail 0 2001 姓名：乙"_s}));
     int firstList = 0;
     for (const FakeRequest &r : web.requests())
-        firstList += (r.address.contains(u"listA"_s) || r.address.contains(u"bizOrderId=100"_s)
-                      || (r.address.contains(u"muliuserstatus"_s) && r.address.contains(u"lisi"_s)))
-            ? 1
-            : 0;
+        firstList += (r.address.contains(u"listA"_s) || r.address.contains(u"bizOrderId=100"_s) ||
+                      (r.address.contains(u"muliuserstatus"_s) && r.address.contains(u"lisi"_s)))
+                         ? 1
+                         : 0;
     EXPECT_EQ(firstList, c.firstListRequests);
     ASSERT_EQ(flow.orders().size(), 1);
     EXPECT_EQ(flow.orders().at(0).OrderNum, u"2001"_s);
@@ -254,15 +255,20 @@ TEST_P(Replaced, TheOldListEndsWithoutEffect)
 
 INSTANTIATE_TEST_SUITE_P(
     GetOrderList, Replaced,
-    testing::Values(
-        ReplacedCase{"WhileTheListIsFetched", u"listA"_s, 1, {u"cleared"_s}},
-        ReplacedCase{"WhileTheOnlineStatesAreFetched", u"lisi"_s, 2,
-                     {u"cleared"_s, u"loaded"_s, u"shown 1001,1002,1003"_s}},
-        ReplacedCase{"WhileTheFirstDetailLoads", u"bizOrderId=1001"_s, 3,
-                     {u"cleared"_s, u"loaded"_s, u"shown 1001,1002,1003"_s, u"online 1,1,1"_s}},
-        ReplacedCase{"WhileTheSecondDetailLoads", u"bizOrderId=1002"_s, 4,
-                     {u"cleared"_s, u"loaded"_s, u"shown 1001,1002,1003"_s, u"online 1,1,1"_s,
-                      u"detail 0 1001 姓名：甲"_s}}),
+    testing::Values(ReplacedCase{"WhileTheListIsFetched", u"listA"_s, 1, {u"cleared"_s}},
+                    ReplacedCase{"WhileTheOnlineStatesAreFetched",
+                                 u"lisi"_s,
+                                 2,
+                                 {u"cleared"_s, u"loaded"_s, u"shown 1001,1002,1003"_s}},
+                    ReplacedCase{"WhileTheFirstDetailLoads",
+                                 u"bizOrderId=1001"_s,
+                                 3,
+                                 {u"cleared"_s, u"loaded"_s, u"shown 1001,1002,1003"_s, u"online 1,1,1"_s}},
+                    ReplacedCase{"WhileTheSecondDetailLoads",
+                                 u"bizOrderId=1002"_s,
+                                 4,
+                                 {u"cleared"_s, u"loaded"_s, u"shown 1001,1002,1003"_s, u"online 1,1,1"_s,
+                                  u"detail 0 1001 姓名：甲"_s}}),
     [](const testing::TestParamInfo<ReplacedCase> &info) { return std::string(info.param.name); });
 
 // The panel closes while a reply is pending: the flow and its sink are gone when the

@@ -28,8 +28,7 @@ using namespace kavro::orders::test;
 
 namespace {
 
-class OrderModTest : public testing::Test
-{
+class OrderModTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -141,7 +140,8 @@ TEST_F(OrderModTest, PluginCreatedByProgIdRunsTheContract)
 {
     ASSERT_TRUE(folder.copyIn(QString::fromUtf8(KAVRO_ORDER_PLUGIN)));
     ASSERT_TRUE(folder.registerDirectly(modules::OrderModId));
-    modules::CreatedModule made = modules::createModule(modules::OrderModId, folder.path(), folder.registry());
+    modules::CreatedModule made =
+        modules::createModule(modules::OrderModId, folder.path(), folder.registry());
     ASSERT_NE(made.module, nullptr);
     auto *order = dynamic_cast<modules::OrderModule *>(made.module.get());
     ASSERT_NE(order, nullptr);

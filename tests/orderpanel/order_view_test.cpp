@@ -92,7 +92,8 @@ TEST(OrderViewIcons, CardAndMobileShareOneSlot)
     const struct {
         bool card, mobile;
         int cardX, mobileX; // -1: hidden
-    } rows[] = {{false, false, -1, -1}, {true, false, 480, -1}, {false, true, -1, 466}, {true, true, 506, 452}};
+    } rows[] = {
+        {false, false, -1, -1}, {true, false, 480, -1}, {false, true, -1, 466}, {true, true, 506, 452}};
     for (const auto &r : rows) {
         QWidget host;
         OrderView view(nullptr, &host);
@@ -207,8 +208,10 @@ TEST(OrderViewItems, PicturesLoadInTheBackgroundForTheItemShownNow)
 {
     kavro::test::TestServer server;
     ASSERT_TRUE(server.start());
-    server.setReply("/red.png", kavro::test::Reply(200, pngBytes(Qt::red), {{"Content-Type", "image/png"}}).after(150));
-    server.setReply("/blue.png", kavro::test::Reply(200, pngBytes(Qt::blue), {{"Content-Type", "image/png"}}));
+    server.setReply("/red.png",
+                    kavro::test::Reply(200, pngBytes(Qt::red), {{"Content-Type", "image/png"}}).after(150));
+    server.setReply("/blue.png",
+                    kavro::test::Reply(200, pngBytes(Qt::blue), {{"Content-Type", "image/png"}}));
     PictureLoader loader;
     QWidget host;
     OrderView view(&loader, &host);
@@ -234,8 +237,7 @@ TEST(OrderViewItems, PicturesLoadInTheBackgroundForTheItemShownNow)
     EXPECT_EQ(server.requests().size(), asked);
 }
 
-class ViewClicks : public PanelTest
-{
+class ViewClicks : public PanelTest {
 protected:
     void SetUp() override
     {
@@ -310,7 +312,7 @@ TEST_F(ViewClicks, ActionLinksOpenTheActionWindowOrAskForLogistics)
     ASSERT_EQ(logistics.size(), 1);
     EXPECT_EQ(logistics.at(0).at(0).toString(), u"1002"_s);
     QTest::mouseClick(view(1)->firstLink(), Qt::LeftButton); // 延长收货时间
-    EXPECT_EQ(panel->actionWindow(), form2); // one action window
+    EXPECT_EQ(panel->actionWindow(), form2);                 // one action window
     EXPECT_EQ(form2->windowTitle(), u"延长收货时间"_s);
 }
 
@@ -353,8 +355,9 @@ TEST(OrderViewChat, AddressIconFillsTheInputBox)
     QCoro::waitFor(std::move(task));
     v = panel.list()->viewOf(0);
     QTest::mouseClick(v->addressIcon(), Qt::LeftButton);
-    EXPECT_EQ(world->client.inputText(testsupport::kShopAccount),
-              u"核对一下您的收货地址:\r\n姓名：张三\r\n手机：13800000000\r\n电话：010-1\r\n地址：北京市海淀区\r\n邮编：100080"_s);
+    EXPECT_EQ(
+        world->client.inputText(testsupport::kShopAccount),
+        u"核对一下您的收货地址:\r\n姓名：张三\r\n手机：13800000000\r\n电话：010-1\r\n地址：北京市海淀区\r\n邮编：100080"_s);
     controls::MessageBox::setTestMode(false);
 }
 

@@ -23,9 +23,7 @@ void PrintTo(const SearchCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class SearchBox : public testing::TestWithParam<SearchCase>
-{
-};
+class SearchBox : public testing::TestWithParam<SearchCase> {};
 
 TEST_P(SearchBox, Steps)
 {
@@ -55,12 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"FreshBoxSearchesThePlaceholder", {}, u"搜索买家订单"_s, true, false, false},
         SearchCase{"FocusEmptiesThePlaceholder", {u"i"_s}, QString(), false, false, true},
         SearchCase{"LeavingEmptyBringsItBack", {u"i"_s, u"o"_s}, u"搜索买家订单"_s, true, false, false},
-        SearchCase{"TypedTextStaysOnLeaving", {u"i"_s, u"t:王小明"_s, u"o"_s}, u"王小明"_s, false, true, true},
-        SearchCase{"SecondFocusKeepsTypedText", {u"i"_s, u"t:ab"_s, u"o"_s, u"i"_s}, u"ab"_s, false, true, true},
+        SearchCase{
+            "TypedTextStaysOnLeaving", {u"i"_s, u"t:王小明"_s, u"o"_s}, u"王小明"_s, false, true, true},
+        SearchCase{
+            "SecondFocusKeepsTypedText", {u"i"_s, u"t:ab"_s, u"o"_s, u"i"_s}, u"ab"_s, false, true, true},
         SearchCase{"ClearEmptiesWithoutPlaceholder", {u"t:ab"_s, u"c"_s}, QString(), false, false, true},
         SearchCase{"SetByTheCurrentCustomer", {u"t:张三"_s}, u"张三"_s, false, true, true},
-        SearchCase{"TypedPlaceholderTextHasNoClearButton", {u"i"_s, u"t:搜索买家订单"_s}, u"搜索买家订单"_s, false,
-                   false, true}),
+        SearchCase{"TypedPlaceholderTextHasNoClearButton",
+                   {u"i"_s, u"t:搜索买家订单"_s},
+                   u"搜索买家订单"_s,
+                   false,
+                   false,
+                   true}),
     [](const testing::TestParamInfo<SearchCase> &info) { return std::string(info.param.name); });
 
 TEST(ListGeometry, StacksViewsByTheirItemRows)

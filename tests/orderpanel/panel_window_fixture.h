@@ -17,8 +17,7 @@
 
 namespace kavro::orders::test {
 
-class PanelTest : public testing::Test
-{
+class PanelTest : public testing::Test {
 protected:
     void SetUp() override
     {

@@ -53,11 +53,11 @@ TEST_F(PanelTest, AdvancedSearchListsItsQueryAndResets)
     QTest::mouseClick(adv->searchButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !web.requests().isEmpty(); }));
     EXPECT_EQ(web.requests().at(0).address,
-              SoldItemsAdvanced(SellerState{}, u"笔记本"_s, u"王小明"_s, u"1001"_s, u"SEND"_s, u"I_HAS_NOT_COMMENT"_s,
-                                u"REFUNDING"_s));
+              SoldItemsAdvanced(SellerState{}, u"笔记本"_s, u"王小明"_s, u"1001"_s, u"SEND"_s,
+                                u"I_HAS_NOT_COMMENT"_s, u"REFUNDING"_s));
     QTest::mouseClick(adv->resetButton(), Qt::LeftButton);
-    EXPECT_TRUE(adv->titleEdit()->text().isEmpty() && adv->nickEdit()->text().isEmpty()
-                && adv->orderEdit()->text().isEmpty());
+    EXPECT_TRUE(adv->titleEdit()->text().isEmpty() && adv->nickEdit()->text().isEmpty() &&
+                adv->orderEdit()->text().isEmpty());
     EXPECT_EQ(adv->statusList()->currentIndex(), 0);
     EXPECT_EQ(adv->commentList()->currentIndex(), 0);
     EXPECT_EQ(adv->complaintList()->currentIndex(), 0);
@@ -96,7 +96,8 @@ TEST_F(PanelTest, MoreMenuOpensOnceAndItsWatchClosesIt)
 TEST_F(PanelTest, HelpCentreClosesTheMenuAndOpensTheHelpPage)
 {
     QStringList opened;
-    const web::ShellOpener old = web::setShellOpener([&opened](const QUrl &u) { opened.append(u.toString()); });
+    const web::ShellOpener old =
+        web::setShellOpener([&opened](const QUrl &u) { opened.append(u.toString()); });
     QTest::mouseClick(panel->toolButton(u"更多"_s), Qt::LeftButton);
     QTest::mouseClick(panel->moreMenu()->helpButton(), Qt::LeftButton);
     web::setShellOpener(old);
@@ -138,7 +139,8 @@ TEST_F(PanelTest, AgreementLinkShowsTheAgreement)
     ASSERT_EQ(controls::MessageBox::calls().size(), 1);
     const controls::MessageBoxCall call = controls::MessageBox::calls().at(0);
     EXPECT_EQ(call.title, u"用户使用协议"_s);
-    EXPECT_EQ(call.text, u"订单功能中程序不会后台自动处理任何数据,也不会将你的数据上传和保存到本地.所有操作都需要您的交互操作.\r\n"
+    EXPECT_EQ(call.text, u"订单功能中程序不会后台自动处理任何数据,也不会将你的数据上传和保存到本地."
+                         u"所有操作都需要您的交互操作.\r\n"
                          u"因自身操作不当而带来的任何损失,Kavro不承担任何法律责任。"_s);
     EXPECT_EQ(call.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }

@@ -26,13 +26,15 @@ QString detail(const QString &name, const QString &message, const QString &sku, 
 {
     QString page = detailPage(name);
     if (!message.isEmpty())
-        page.replace(u"</td></tr></table>"_s, u"</td></tr><tr><th>买家留言：</th><td>"_s + message
-                                                  + u"</td></tr></table>"_s);
-    page += u"<tbody class=\"order\"><td class=\"item\"><span class=\"name\"><a title=\"宝贝1 加厚款\" href=\"#\">"
-            u"</a></span><td class=\"sku\"><div class=\"props\"><span>"_s
-        + sku + u"</span></div></td><td class=\"discount\"><ul><li>满100减10</li></ul></td>"
-                u"<td class=\"price\">9.90</td><td class=\"num\">1</td><td class=\"status\">"_s
-        + status + u"</td> </tbody>"_s;
+        page.replace(u"</td></tr></table>"_s,
+                     u"</td></tr><tr><th>买家留言：</th><td>"_s + message + u"</td></tr></table>"_s);
+    page += u"<tbody class=\"order\"><td class=\"item\"><span class=\"name\"><a title=\"宝贝1 加厚款\" "
+            u"href=\"#\">"
+            u"</a></span><td class=\"sku\"><div class=\"props\"><span>"_s +
+            sku +
+            u"</span></div></td><td class=\"discount\"><ul><li>满100减10</li></ul></td>"
+            u"<td class=\"price\">9.90</td><td class=\"num\">1</td><td class=\"status\">"_s +
+            status + u"</td> </tbody>"_s;
     return page;
 }
 
@@ -64,7 +66,8 @@ int main(int argc, char **argv)
                               {u"1005"_s, u"赵六"_s, u"交易关闭"_s, 1}};
     web.answer(u"listA"_s, soldItemsPage(orders));
     web.answer(u"muliuserstatus"_s, statusReply({1, 0, 1, 0, 0}));
-    web.answer(u"bizOrderId=1001"_s, detail(u"王小明"_s, u"请发顺丰"_s, u"颜色:红色</span><span>尺码:L"_s, u""_s));
+    web.answer(u"bizOrderId=1001"_s,
+               detail(u"王小明"_s, u"请发顺丰"_s, u"颜色:红色</span><span>尺码:L"_s, u""_s));
     web.answer(u"bizOrderId=1002"_s,
                detail(u"李四"_s, u""_s, u"颜色:蓝色"_s,
                       u"<a class=\"refund-status refund-doing\" href=\"#\">退款中</a>"_s));

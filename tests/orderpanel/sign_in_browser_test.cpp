@@ -50,16 +50,15 @@ int requestsFor(const QString &absolute)
 // The sold-items page of a signed-in seller, with the seller link the handling reads.
 QByteArray signedInPage(const QString &nick, const QString &id, bool mall)
 {
-    QString body = u"<div class=\"top\"><a href=\"http://member.shop.com/member.htm?userid="_s + id
-        + u"&amp;t=1\" target=\"_top\">"_s + nick + u"</a></div>"_s;
+    QString body = u"<div class=\"top\"><a href=\"http://member.shop.com/member.htm?userid="_s + id +
+                   u"&amp;t=1\" target=\"_top\">"_s + nick + u"</a></div>"_s;
     if (mall)
         body += u"<a href=\""_s + MallSellerMarker() + u"\">商家</a>"_s;
     body += u"<span class=\"order-num\"><label>订单编号：5550001</label></span>"_s;
     return html(body);
 }
 
-class SignInBrowser : public testing::Test
-{
+class SignInBrowser : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -113,8 +112,8 @@ protected:
 
     bool finished() const
     {
-        return panel->sellerState().Authorised && panel->signInPanel()->isHidden()
-            && signInBrowser()->address() == u"about:blank"_s && panel->signInPanel()->status().isEmpty();
+        return panel->sellerState().Authorised && panel->signInPanel()->isHidden() &&
+               signInBrowser()->address() == u"about:blank"_s && panel->signInPanel()->status().isEmpty();
     }
 
     QWidget container;
@@ -131,22 +130,26 @@ TEST_F(SignInBrowser, OrdinarySellerSignsInUnseen)
     ASSERT_TRUE(waitUntil([&] { return finished(); }, kLoadMs)) << signInBrowser()->address().toStdString();
     EXPECT_EQ(panel->sellerState().ShopType, u"集市"_s);
     EXPECT_EQ(panel->sellerState().SellerNumId, u"88001"_s);
-    EXPECT_EQ(panel->moreMenu()->signInLines(), (QStringList{u"类型:集市"_s, u"帐号:文具小铺"_s, u"ID:88001"_s}));
+    EXPECT_EQ(panel->moreMenu()->signInLines(),
+              (QStringList{u"类型:集市"_s, u"帐号:文具小铺"_s, u"ID:88001"_s}));
     EXPECT_FALSE(panel->signInPanel()->browserInSight());
 }
 
 TEST_F(SignInBrowser, MallSellerGetsTheMallStateThenABlankPage)
 {
     panel->Start(u"旗舰店"_s, 0, 0);
-    ASSERT_TRUE(waitUntil([&] { return requestsFor(u"http://login.shop.com/member/login.jhtml"_s) > 0; }, kLoadMs));
+    ASSERT_TRUE(
+        waitUntil([&] { return requestsFor(u"http://login.shop.com/member/login.jhtml"_s) > 0; }, kLoadMs));
     signIn(u"旗舰店"_s, u"99002"_s, true);
-    ASSERT_TRUE(waitUntil([&] { return finished() && requestsFor(u"http://trade.mall.com/detail/orderDetail.htm"_s) > 0; },
-                          kLoadMs));
+    ASSERT_TRUE(waitUntil(
+        [&] { return finished() && requestsFor(u"http://trade.mall.com/detail/orderDetail.htm"_s) > 0; },
+        kLoadMs));
     EXPECT_EQ(panel->sellerState().ShopType, u"商城"_s);
     EXPECT_EQ(panel->sellerState().SellerNumId, u"99002"_s);
     bool sawProbe = false;
     for (const auto &r : server->requests())
-        sawProbe = sawProbe || (r.path == "http://trade.mall.com/detail/orderDetail.htm" && r.query == "bizOrderId=5550001");
+        sawProbe = sawProbe || (r.path == "http://trade.mall.com/detail/orderDetail.htm" &&
+                                r.query == "bizOrderId=5550001");
     EXPECT_TRUE(sawProbe);
 }
 
@@ -170,7 +173,8 @@ TEST_F(SignInBrowser, ExpiredSessionReAuthorisesAndAnotherSellerSignsIn)
     ASSERT_TRUE(waitUntil([&] { return finished(); }, kLoadMs));
     EXPECT_EQ(panel->sellerState().ShopType, u"商城"_s);
     EXPECT_EQ(panel->sellerState().SellerNumId, u"77003"_s);
-    EXPECT_EQ(panel->moreMenu()->signInLines(), (QStringList{u"类型:商城"_s, u"帐号:第二家店"_s, u"ID:77003"_s}));
+    EXPECT_EQ(panel->moreMenu()->signInLines(),
+              (QStringList{u"类型:商城"_s, u"帐号:第二家店"_s, u"ID:77003"_s}));
 }
 
 TEST_F(SignInBrowser, ClosingThePanelDuringTheCountdownIsSafe)

@@ -14,10 +14,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class LogPerformer : public SignInPerformer
-{
+class LogPerformer : public SignInPerformer {
 public:
-    LogPerformer(std::shared_ptr<QStringList> log, const SellerState *state) : m_log(std::move(log)), m_state(state) {}
+    LogPerformer(std::shared_ptr<QStringList> log, const SellerState *state)
+        : m_log(std::move(log)),
+          m_state(state)
+    {
+    }
     void fillUserField(const QString &value) override { add(u"fill "_s + value); }
     void silencePage() override { add(u"silence"_s); }
     void moveOutOfSight() override { add(u"out of sight"_s); }
@@ -40,16 +43,16 @@ private:
     const SellerState *m_state;
 };
 
-class SignInRunnerTest : public testing::Test
-{
+class SignInRunnerTest : public testing::Test {
 protected:
     void SetUp() override { SignInTimings::countdownStepMs = 1; }
     void TearDown() override { SignInTimings::countdownStepMs = SignInTimings::kCountdownStepMs; }
 
     QString signedInPage(bool mall) const
     {
-        QString html = u"<html><body><a href=\"http://member.shop.com/x?userid=88001&amp;t=1\" target=\"_top\">"
-                       u"文具小铺</a>"_s;
+        QString html =
+            u"<html><body><a href=\"http://member.shop.com/x?userid=88001&amp;t=1\" target=\"_top\">"
+            u"文具小铺</a>"_s;
         if (mall)
             html += u"<a href=\""_s + MallSellerMarker() + u"\">招商</a>"_s;
         return html + u"</body></html>"_s;
@@ -64,8 +67,8 @@ TEST_F(SignInRunnerTest, MarketSellerStepsInOrderWithTheCountdown)
     LogPerformer performer(log, &state);
     SignInRunner runner(state, performer, web.fetch());
     const SignInPlan plan =
-        OnSignInDocumentComplete(u"http://trade.shop.com/trade/itemlist/list_sold_items.htm"_s, signedInPage(false),
-                                 state, u"文具小铺=小美"_s);
+        OnSignInDocumentComplete(u"http://trade.shop.com/trade/itemlist/list_sold_items.htm"_s,
+                                 signedInPage(false), state, u"文具小铺=小美"_s);
     QCoro::waitFor(runner.run(plan));
 
     const QString success = u"【集市】 文具小铺 (88001)  授权成功"_s;
@@ -111,8 +114,8 @@ TEST_F(SignInRunnerTest, ReAuthoriseClearsTheFlagFirstAndKeepsTheShop)
     LogPerformer performer(log, &state);
     SignInRunner runner(state, performer, web.fetch());
     QCoro::waitFor(runner.run(ReAuthorise(state)));
-    EXPECT_EQ(*log, (QStringList{u"stop watch"_s, u"in panel"_s, u"open "_s + SignInPageUrl(), u"show panel"_s,
-                                 u"lay out"_s}));
+    EXPECT_EQ(*log, (QStringList{u"stop watch"_s, u"in panel"_s, u"open "_s + SignInPageUrl(),
+                                 u"show panel"_s, u"lay out"_s}));
     EXPECT_FALSE(state.Authorised);
     EXPECT_EQ(state.ShopType, u"商城"_s);
     EXPECT_EQ(state.SellerNumId, u"88001"_s);
@@ -126,8 +129,8 @@ TEST_F(SignInRunnerTest, ARunnerGoneDuringTheCountdownStopsThere)
     SellerState state;
     LogPerformer performer(log, &state);
     auto runner = std::make_unique<SignInRunner>(state, performer, web.fetch());
-    const SignInPlan plan = OnSignInDocumentComplete(u"http://trade.shop.com/trade/itemlist/list_sold_items.htm"_s,
-                                                     signedInPage(false), state, u"x"_s);
+    const SignInPlan plan = OnSignInDocumentComplete(
+        u"http://trade.shop.com/trade/itemlist/list_sold_items.htm"_s, signedInPage(false), state, u"x"_s);
     (void)runner->run(plan);
     ASSERT_TRUE(waitUntil([&] { return log->last().contains(u"3秒后关闭"_s); }));
     runner.reset();

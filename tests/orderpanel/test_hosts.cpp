@@ -12,8 +12,7 @@
 namespace kavro::orders::test {
 namespace {
 
-class PanelHosts : public testing::Environment
-{
+class PanelHosts : public testing::Environment {
 public:
     void SetUp() override
     {

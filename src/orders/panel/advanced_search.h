@@ -10,8 +10,7 @@ class QToolButton;
 
 namespace kavro::orders {
 
-class AdvancedSearch : public QWidget
-{
+class AdvancedSearch : public QWidget {
     Q_OBJECT
 public:
     explicit AdvancedSearch(QWidget *parent = nullptr);
@@ -32,8 +31,8 @@ public:
     QToolButton *resetButton() const { return m_reset; }
 
 signals:
-    void searchRequested(const QString &title, const QString &nick, const QString &orderId, const QString &status,
-                         const QString &comment, const QString &complaint);
+    void searchRequested(const QString &title, const QString &nick, const QString &orderId,
+                         const QString &status, const QString &comment, const QString &complaint);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -41,14 +41,10 @@ struct ToolEntry {
     QStringView tip;
 };
 constexpr ToolEntry kTools[] = {
-    {ToolPicture::Recent, u"已卖出的宝贝"},
-    {ToolPicture::NotPaid, u"拍下未付款"},
-    {ToolPicture::Closed, u"已关闭订单"},
-    {ToolPicture::InTransit, u"物流运送途中"},
-    {ToolPicture::Refunding, u"退款中的"},
-    {ToolPicture::CurrentCustomer, u"当前旺旺接入客户订单"},
-    {ToolPicture::Advanced, u"高级搜索"},
-    {ToolPicture::More, u"更多"},
+    {ToolPicture::Recent, u"已卖出的宝贝"}, {ToolPicture::NotPaid, u"拍下未付款"},
+    {ToolPicture::Closed, u"已关闭订单"},   {ToolPicture::InTransit, u"物流运送途中"},
+    {ToolPicture::Refunding, u"退款中的"},  {ToolPicture::CurrentCustomer, u"当前旺旺接入客户订单"},
+    {ToolPicture::Advanced, u"高级搜索"},   {ToolPicture::More, u"更多"},
 };
 constexpr int kToolSize = 26;
 constexpr int kToolStep = 30;
@@ -91,11 +87,11 @@ Form1::Form1(QWidget *parent, PageFetch fetch)
             [this] { runList(SoldItemsByStatus(m_state, QStringLiteral("REFUNDING"))); });
     connect(m_toolButtons[5], &QToolButton::clicked, this, &Form1::searchCurrentCustomer);
     connect(m_toolButtons[6], &QToolButton::clicked, this, &Form1::toggleAdvancedSearch);
-    connect(m_toolButtons[7], &QToolButton::clicked, this, [this] {
-        m_more->popUp(kMoreMenuLeftTwips / 15, kToolBarLine);
-    });
+    connect(m_toolButtons[7], &QToolButton::clicked, this,
+            [this] { m_more->popUp(kMoreMenuLeftTwips / 15, kToolBarLine); });
 
-    connect(m_search, &SearchBox::searchRequested, this, [this](const QString &text) { runList(SoldItemsByBuyer(text)); });
+    connect(m_search, &SearchBox::searchRequested, this,
+            [this](const QString &text) { runList(SoldItemsByBuyer(text)); });
     m_advanced->hide();
     connect(m_advanced, &AdvancedSearch::searchRequested, this,
             [this](const QString &title, const QString &nick, const QString &orderId, const QString &status,
@@ -106,7 +102,8 @@ Form1::Form1(QWidget *parent, PageFetch fetch)
 
     connect(m_more, &MoreMenu::reAuthoriseClicked, this, &Form1::reAuthorise);
     connect(m_more, &MoreMenu::quickMemoClicked, this, &Form1::quickMemoRequested);
-    connect(m_more, &MoreMenu::helpClicked, this, [] { web::OpenWithShell(web::setting(web::keys::HelpPage)); });
+    connect(m_more, &MoreMenu::helpClicked, this,
+            [] { web::OpenWithShell(web::setting(web::keys::HelpPage)); });
 
     connect(m_signIn, &SignInPanel::closeClicked, this, &Form1::hidePopUps);
     browser::Browser *b = m_signIn->browser();
@@ -114,9 +111,8 @@ Form1::Form1(QWidget *parent, PageFetch fetch)
         if (MoveOutOfSightOnNavigate(url.toString()))
             m_signIn->moveBrowserOutOfSight();
     });
-    connect(b, &browser::Browser::documentComplete, this, [this](const QUrl &url) {
-        (void)signInDocumentComplete(url);
-    });
+    connect(b, &browser::Browser::documentComplete, this,
+            [this](const QUrl &url) { (void)signInDocumentComplete(url); });
     m_overlay->hide();
     resize(kOrderViewWidthTwips / 15, 600);
 }
@@ -155,7 +151,8 @@ QToolButton *Form1::toolButton(const QString &tip) const
 
 controls::MultiLineToolTip *Form1::toolTipOf(const QWidget *button) const
 {
-    const qsizetype i = m_toolButtons.indexOf(const_cast<QToolButton *>(qobject_cast<const QToolButton *>(button)));
+    const qsizetype i =
+        m_toolButtons.indexOf(const_cast<QToolButton *>(qobject_cast<const QToolButton *>(button)));
     return i < 0 ? nullptr : m_toolTips.at(i);
 }
 
@@ -243,12 +240,14 @@ void Form1::detailLoaded(int index, const Order &order)
 
 void Form1::connectView(OrderView *view)
 {
-    connect(view, &OrderView::searchBuyer, this, [this](const QString &nick) { runList(SoldItemsByBuyer(nick)); });
+    connect(view, &OrderView::searchBuyer, this,
+            [this](const QString &nick) { runList(SoldItemsByBuyer(nick)); });
     connect(view, &OrderView::openImChat, this, &Form1::openImChat);
     connect(view, &OrderView::openOrder, this,
             [](const QString &num) { web::OpenWithShell(SoldItemsOneOrder(num)); });
     connect(view, &OrderView::actionLink, this, &Form1::actionLink);
-    connect(view, &OrderView::sendToChat, this, [this](const QString &text) { bridge::PutInputText(m_inputBox, text); });
+    connect(view, &OrderView::sendToChat, this,
+            [this](const QString &text) { bridge::PutInputText(m_inputBox, text); });
     connect(view, &OrderView::memoRequested, this, &Form1::memoRequested);
     connect(view, &OrderView::itemPictureClicked, this, &Form1::descriptionRequested);
 }
@@ -369,7 +368,8 @@ void Form1::toggleAdvancedSearch()
 {
     m_advancedOpen = !m_advancedOpen;
     m_advanced->setVisible(m_advancedOpen);
-    m_toolButtons[6]->setIcon(toolPicture(m_advancedOpen ? ToolPicture::AdvancedOpen : ToolPicture::Advanced));
+    m_toolButtons[6]->setIcon(
+        toolPicture(m_advancedOpen ? ToolPicture::AdvancedOpen : ToolPicture::Advanced));
     resizeEvent(nullptr);
 }
 

@@ -26,7 +26,7 @@ class BackgroundBrowser;
 namespace kavro::controls {
 class MultiLineToolTip;
 class TranslucentOverlay;
-}
+} // namespace kavro::controls
 
 namespace kavro::orders {
 
@@ -39,8 +39,7 @@ class PictureLoader;
 class SearchBox;
 class SignInPanel;
 
-class Form1 : public QWidget, private OrderListSink, private SignInPerformer
-{
+class Form1 : public QWidget, private OrderListSink, private SignInPerformer {
     Q_OBJECT
 public:
     static constexpr int kToolBarLine = 525 / 15;

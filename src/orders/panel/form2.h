@@ -14,8 +14,7 @@ class Browser;
 
 namespace kavro::orders {
 
-class Form2 : public QWidget
-{
+class Form2 : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTitleHeight = 28;

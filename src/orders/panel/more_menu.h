@@ -13,8 +13,7 @@ class QTimer;
 
 namespace kavro::orders {
 
-class MoreMenu : public QWidget
-{
+class MoreMenu : public QWidget {
     Q_OBJECT
 public:
     explicit MoreMenu(QWidget *parent = nullptr);

@@ -16,7 +16,9 @@
 
 namespace kavro::orders {
 
-LoadingMark::LoadingMark(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
+LoadingMark::LoadingMark(QWidget *parent)
+    : QWidget(parent),
+      m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("loadingMark"));
     m_timer->setInterval(80);
@@ -227,7 +229,8 @@ void OrderListArea::relayout()
     // Views whose order went out of sight are free for others.
     QList<OrderView *> free;
     for (OrderView *v : std::as_const(m_views)) {
-        if (v->isHidden() || v->index() < range.first || v->index() >= range.last || v->index() >= m_orders.size()) {
+        if (v->isHidden() || v->index() < range.first || v->index() >= range.last ||
+            v->index() >= m_orders.size()) {
             v->hide();
             free.append(v);
         }

@@ -19,8 +19,7 @@ class OrderView;
 class PictureLoader;
 
 // The turning mark beside the loading text.
-class LoadingMark : public QWidget
-{
+class LoadingMark : public QWidget {
     Q_OBJECT
 public:
     explicit LoadingMark(QWidget *parent = nullptr);
@@ -36,8 +35,7 @@ private:
     int m_step = 0;
 };
 
-class OrderListArea : public QWidget
-{
+class OrderListArea : public QWidget {
     Q_OBJECT
 public:
     OrderListArea(PictureLoader *pictures, QWidget *parent = nullptr);

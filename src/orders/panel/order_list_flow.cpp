@@ -9,7 +9,9 @@ namespace kavro::orders {
 OrderListSink::~OrderListSink() = default;
 
 OrderListFlow::OrderListFlow(SellerState &state, OrderListSink &sink, PageFetch fetch)
-    : m_state(state), m_sink(sink), m_fetch(std::move(fetch))
+    : m_state(state),
+      m_sink(sink),
+      m_fetch(std::move(fetch))
 {
 }
 
@@ -90,8 +92,8 @@ QCoro::Task<> OrderListFlow::GetOrderList(QString address)
     // One detail page after the other, each finished before the next starts.
     for (int i = 0; i < m_orders.size(); ++i) {
         const FetchHeaders headers = DetailFetchHeaders(m_state);
-        const QString detail =
-            co_await fetch(run, OrderDetailUrl(m_state, m_orders.at(i).OrderNum), headers.host, headers.referer);
+        const QString detail = co_await fetch(run, OrderDetailUrl(m_state, m_orders.at(i).OrderNum),
+                                              headers.host, headers.referer);
         if (run->ended)
             co_return;
         ApplyDetail(m_orders[i], ParseOrderDetail(detail));

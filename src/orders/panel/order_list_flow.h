@@ -21,8 +21,7 @@ namespace kavro::orders {
 using PageFetch = std::function<QCoro::Task<QString>(QString address, QString host, QString referer)>;
 
 // What the list shows; called only for the list that is current.
-class OrderListSink
-{
+class OrderListSink {
 public:
     virtual ~OrderListSink();
     // All order views removed, list at the top, scroll bar hidden, loading text shown.
@@ -43,8 +42,7 @@ public:
     virtual void detailLoaded(int index, const Order &order) = 0;
 };
 
-class OrderListFlow
-{
+class OrderListFlow {
 public:
     // state: the module's seller state (TbToken is written here; ShopType picks the detail
     // address). Both state and sink must outlive every call of GetOrderList that has not
@@ -72,7 +70,8 @@ private:
         bool ended = false;
         bool waiting = false;
     };
-    QCoro::Task<QString> fetch(const std::shared_ptr<Run> &run, QString address, QString host, QString referer);
+    QCoro::Task<QString> fetch(const std::shared_ptr<Run> &run, QString address, QString host,
+                               QString referer);
 
     SellerState &m_state;
     OrderListSink &m_sink;

@@ -6,7 +6,10 @@
 
 namespace kavro::orders {
 
-OrderMod::OrderMod(PageFetch fetch) : m_fetch(std::move(fetch)) {}
+OrderMod::OrderMod(PageFetch fetch)
+    : m_fetch(std::move(fetch))
+{
+}
 
 OrderMod::~OrderMod()
 {

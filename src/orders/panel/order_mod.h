@@ -12,8 +12,7 @@ namespace kavro::orders {
 
 class Form1;
 
-class OrderMod : public modules::OrderModule
-{
+class OrderMod : public modules::OrderModule {
 public:
     // fetch: every page request of the panel (web::HttpGet when not given).
     explicit OrderMod(PageFetch fetch = {});

@@ -6,8 +6,7 @@
 
 namespace kavro::orders {
 
-class OrderModFactory : public QObject, public modules::ModuleFactory
-{
+class OrderModFactory : public QObject, public modules::ModuleFactory {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID KAVRO_MODULE_FACTORY_IID FILE "KavroOrder.json")
     Q_INTERFACES(kavro::modules::ModuleFactory)

@@ -70,7 +70,8 @@ void copyText(const QString &text)
 
 // --- ClickLabel ---
 
-ClickLabel::ClickLabel(QWidget *parent) : QLabel(parent)
+ClickLabel::ClickLabel(QWidget *parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
@@ -85,7 +86,8 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 
 // --- PriceBadge ---
 
-PriceBadge::PriceBadge(QWidget *parent) : QWidget(parent)
+PriceBadge::PriceBadge(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("priceBadge"));
 }
@@ -137,7 +139,8 @@ OrderChildRow::OrderChildRow(PictureLoader *pictures, QWidget *parent)
 
     m_title->setWordWrap(true);
     m_title->setFont(pixelFont(this, 12));
-    m_title->setStyleSheet(QStringLiteral("color: rgb(%1,%2,%3)").arg(kLinkColour.r).arg(kLinkColour.g).arg(kLinkColour.b));
+    m_title->setStyleSheet(
+        QStringLiteral("color: rgb(%1,%2,%3)").arg(kLinkColour.r).arg(kLinkColour.g).arg(kLinkColour.b));
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_title->setGeometry(78, 3, kItemRowWidthPixels - 82, 28);
     m_price->setFont(pixelFont(this, 12, true));
@@ -284,8 +287,10 @@ OrderView::OrderView(PictureLoader *pictures, QWidget *parent)
     connect(m_searchBuyer, &ClickLabel::clicked, this, [this] { emit searchBuyer(m_nick->text()); });
     connect(m_im, &ClickLabel::clicked, this, [this] { emit openImChat(m_order.MaijiaID); });
     connect(m_open, &ClickLabel::clicked, this, [this] { emit openOrder(m_order.OrderNum); });
-    connect(m_link1, &controls::LinkLabel::clicked, this, [this] { emit actionLink(m_link1->text(), m_order.OrderNum); });
-    connect(m_link2, &controls::LinkLabel::clicked, this, [this] { emit actionLink(m_link2->text(), m_order.OrderNum); });
+    connect(m_link1, &controls::LinkLabel::clicked, this,
+            [this] { emit actionLink(m_link1->text(), m_order.OrderNum); });
+    connect(m_link2, &controls::LinkLabel::clicked, this,
+            [this] { emit actionLink(m_link2->text(), m_order.OrderNum); });
     connect(m_address, &ClickLabel::clicked, this, [this] { emit sendToChat(AddressChatText(m_order)); });
     connect(m_flag, &ClickLabel::clicked, this, [this] { emit memoRequested(m_index); });
 }
@@ -297,8 +302,8 @@ void OrderView::showOrder(int index, const Order &order)
 
     m_numberTime->setText(NumberAndTimeLine(order.OrderNum, order.Chengjiaoshijian));
     m_badge->setTexts(order.ZongJiage, order.Kuaidi);
-    const int badgeWidth = QFontMetrics(pixelFont(this, 12, true)).horizontalAdvance(order.ZongJiage)
-        + QFontMetrics(pixelFont(this, 11)).horizontalAdvance(order.Kuaidi) + 16;
+    const int badgeWidth = QFontMetrics(pixelFont(this, 12, true)).horizontalAdvance(order.ZongJiage) +
+                           QFontMetrics(pixelFont(this, 11)).horizontalAdvance(order.Kuaidi) + 16;
     m_badge->setGeometry(m_numberTime->geometry().right() + 4, 3, badgeWidth, 18);
     m_nick->setText(order.MaijiaID);
     const int nickLeft = m_badge->geometry().right() + 8;
@@ -312,7 +317,8 @@ void OrderView::showOrder(int index, const Order &order)
     if (m_imState < 0)
         m_im->clear();
     else
-        m_im->setPixmap(cachedImStrip().copy(m_imState == 1 ? 0 : kImIconWidth, 0, kImIconWidth, kImIconHeight));
+        m_im->setPixmap(
+            cachedImStrip().copy(m_imState == 1 ? 0 : kImIconWidth, 0, kImIconWidth, kImIconHeight));
 
     showStatus(order.Dingdanzhuangtai);
 
@@ -337,7 +343,8 @@ void OrderView::showOrder(int index, const Order &order)
     while (m_rows.size() < order.items.size()) {
         auto *row = new OrderChildRow(m_pictures, this);
         const int item = int(m_rows.size());
-        connect(row, &OrderChildRow::pictureClicked, this, [this, item] { emit itemPictureClicked(m_index, item); });
+        connect(row, &OrderChildRow::pictureClicked, this,
+                [this, item] { emit itemPictureClicked(m_index, item); });
         m_rows.append(row);
     }
     for (int j = 0; j < m_rows.size(); ++j) {
@@ -361,7 +368,8 @@ void OrderView::showStatus(const QString &status)
     StatusStyle style = FreshViewLinks();
     if (const auto known = StatusStyleFor(status))
         style = *known;
-    m_status->setStyleSheet(QStringLiteral("color: rgb(%1,%2,%3)").arg(style.colour.r).arg(style.colour.g).arg(style.colour.b));
+    m_status->setStyleSheet(
+        QStringLiteral("color: rgb(%1,%2,%3)").arg(style.colour.r).arg(style.colour.g).arg(style.colour.b));
     const QColor link = qcolor(kLinkColour);
     m_link1->setColor(link);
     m_link2->setColor(link);

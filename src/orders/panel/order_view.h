@@ -11,15 +11,14 @@
 namespace kavro::controls {
 class LinkLabel;
 class MultiLineToolTip;
-}
+} // namespace kavro::controls
 
 namespace kavro::orders {
 
 class PictureLoader;
 
 // A label that shows text as it is and reports clicks.
-class ClickLabel : public QLabel
-{
+class ClickLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ClickLabel(QWidget *parent = nullptr);
@@ -31,8 +30,7 @@ protected:
 };
 
 // The dark blue rounded badge: the total price in bold white, then the postage in light grey.
-class PriceBadge : public QWidget
-{
+class PriceBadge : public QWidget {
     Q_OBJECT
 public:
     explicit PriceBadge(QWidget *parent = nullptr);
@@ -48,8 +46,7 @@ private:
     QString m_postage;
 };
 
-class OrderChildRow : public QWidget
-{
+class OrderChildRow : public QWidget {
     Q_OBJECT
 public:
     OrderChildRow(PictureLoader *pictures, QWidget *parent);
@@ -84,8 +81,7 @@ private:
     QString m_pictureAddress;
 };
 
-class OrderView : public QWidget
-{
+class OrderView : public QWidget {
     Q_OBJECT
 public:
     OrderView(PictureLoader *pictures, QWidget *parent);

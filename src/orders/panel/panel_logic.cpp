@@ -7,7 +7,10 @@
 
 namespace kavro::orders {
 
-SearchBoxRules::SearchBoxRules() : m_text(texts::kSearchPlaceholder.toString()) {}
+SearchBoxRules::SearchBoxRules()
+    : m_text(texts::kSearchPlaceholder.toString())
+{
+}
 
 void SearchBoxRules::focusIn()
 {

@@ -8,8 +8,7 @@
 namespace kavro::orders {
 
 // The search box: grey placeholder "搜索买家订单" until the seller types.
-class SearchBoxRules
-{
+class SearchBoxRules {
 public:
     SearchBoxRules();
 
@@ -36,12 +35,11 @@ private:
 
 // The order list's geometry in pixels: views stacked from the top with a gap between
 // them, each as tall as its header and item rows.
-class ListGeometry
-{
+class ListGeometry {
 public:
     // A view with itemCount item rows (none: the header alone).
     static int viewHeight(int itemCount);
-    static constexpr int kGap = 3;         // 45 twips
+    static constexpr int kGap = 3;           // 45 twips
     static constexpr int kHeaderHeight = 28; // the first item row's top
 
     void setItemCounts(const QList<int> &itemCounts);

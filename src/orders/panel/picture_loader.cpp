@@ -30,7 +30,9 @@ QUrl pictureUrl(const QString &address)
 
 } // namespace
 
-PictureLoader::PictureLoader(QObject *parent) : QObject(parent), m_net(new QNetworkAccessManager(this))
+PictureLoader::PictureLoader(QObject *parent)
+    : QObject(parent),
+      m_net(new QNetworkAccessManager(this))
 {
     // The jar belongs to the HTTP helpers; it must not become this manager's child.
     QNetworkCookieJar *jar = web::cookieJar();
@@ -58,7 +60,8 @@ void PictureLoader::load(const QString &address, QObject *receiver, Done done)
     const QUrl url = pictureUrl(address);
     if (!url.isValid()) {
         // Answered from the event loop like a fetch, so the caller sees one behaviour.
-        QMetaObject::invokeMethod(this, [this, address] { finished(nullptr, address); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, address] { finished(nullptr, address); }, Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request(url);

@@ -16,8 +16,7 @@ class QNetworkReply;
 
 namespace kavro::orders {
 
-class PictureLoader : public QObject
-{
+class PictureLoader : public QObject {
     Q_OBJECT
 public:
     explicit PictureLoader(QObject *parent = nullptr);

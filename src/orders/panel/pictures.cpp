@@ -131,7 +131,8 @@ QPixmap imStatusStrip()
     const struct {
         QColor face;
         QString text;
-    } halves[2] = {{QColor(255, 120, 0), QStringLiteral("和我联系")}, {QColor(160, 160, 160), QStringLiteral("不在线")}};
+    } halves[2] = {{QColor(255, 120, 0), QStringLiteral("和我联系")},
+                   {QColor(160, 160, 160), QStringLiteral("不在线")}};
     for (int i = 0; i < 2; ++i) {
         const QRectF r(i * kImIconWidth + 0.5, 0.5, kImIconWidth - 1, kImIconHeight - 1);
         p.setPen(halves[i].face.darker(120));
@@ -148,8 +149,8 @@ QPixmap flagStrip()
     QPixmap pm = blank(6 * kFlagCell, kFlagCell);
     QPainter p(&pm);
     // 0 is "no flag": an empty outline; 1 to 5 the marketplace's flag colours.
-    const QColor colours[6] = {QColor(200, 200, 200), QColor(230, 40, 40), QColor(250, 180, 0),
-                               QColor(40, 170, 60), QColor(40, 110, 220), QColor(160, 60, 200)};
+    const QColor colours[6] = {QColor(200, 200, 200), QColor(230, 40, 40),  QColor(250, 180, 0),
+                               QColor(40, 170, 60),   QColor(40, 110, 220), QColor(160, 60, 200)};
     for (int n = 0; n < 6; ++n) {
         const int x = n * kFlagCell;
         p.setPen(QColor(110, 110, 110));

@@ -5,11 +5,32 @@
 namespace kavro::orders {
 
 // Tool bar buttons (24 pixels), in the tool bar's order.
-enum class ToolPicture { Recent, NotPaid, Closed, InTransit, Refunding, CurrentCustomer, Advanced, AdvancedOpen, More };
+enum class ToolPicture {
+    Recent,
+    NotPaid,
+    Closed,
+    InTransit,
+    Refunding,
+    CurrentCustomer,
+    Advanced,
+    AdvancedOpen,
+    More
+};
 QPixmap toolPicture(ToolPicture which);
 
 // Small icons (16 pixels unless said otherwise).
-enum class IconPicture { Search, Clear, SearchBuyer, OpenInBrowser, CreditCard, Mobile, Address, Message, Close, Reset };
+enum class IconPicture {
+    Search,
+    Clear,
+    SearchBuyer,
+    OpenInBrowser,
+    CreditCard,
+    Mobile,
+    Address,
+    Message,
+    Close,
+    Reset
+};
 QPixmap iconPicture(IconPicture which);
 
 // The IM icon: one image of two 67 × 18 halves side by side, online first.

@@ -9,7 +9,10 @@
 namespace kavro::orders {
 
 SearchBox::SearchBox(QWidget *parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_clear(new QToolButton(this)), m_search(new QToolButton(this))
+    : QWidget(parent),
+      m_edit(new QLineEdit(this)),
+      m_clear(new QToolButton(this)),
+      m_search(new QToolButton(this))
 {
     m_edit->setObjectName(QStringLiteral("searchEdit"));
     m_edit->setFrame(true);
@@ -50,7 +53,8 @@ void SearchBox::showRules()
         m_edit->setText(m_rules.text());
     QPalette pal = m_edit->palette();
     const Rgb grey = kPlaceholderGrey;
-    pal.setColor(QPalette::Text, m_rules.placeholderShown() ? QColor(grey.r, grey.g, grey.b) : QColor(Qt::black));
+    pal.setColor(QPalette::Text,
+                 m_rules.placeholderShown() ? QColor(grey.r, grey.g, grey.b) : QColor(Qt::black));
     m_edit->setPalette(pal);
     m_clear->setVisible(m_rules.clearButtonShown());
     m_showing = false;

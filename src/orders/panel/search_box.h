@@ -11,8 +11,7 @@ class QToolButton;
 
 namespace kavro::orders {
 
-class SearchBox : public QWidget
-{
+class SearchBox : public QWidget {
     Q_OBJECT
 public:
     explicit SearchBox(QWidget *parent = nullptr);

@@ -16,8 +16,7 @@ class LinkLabel;
 
 namespace kavro::orders {
 
-class SignInPanel : public QWidget
-{
+class SignInPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kBrowserHeight = 4600 / 15;

@@ -8,7 +8,9 @@ namespace kavro::orders {
 SignInPerformer::~SignInPerformer() = default;
 
 SignInRunner::SignInRunner(SellerState &state, SignInPerformer &performer, PageFetch fetch)
-    : m_state(state), m_performer(performer), m_fetch(std::move(fetch))
+    : m_state(state),
+      m_performer(performer),
+      m_fetch(std::move(fetch))
 {
 }
 

@@ -12,8 +12,7 @@
 namespace kavro::orders {
 
 // What the sign-in panel does for each kind of step (sign_in.h names them).
-class SignInPerformer
-{
+class SignInPerformer {
 public:
     virtual ~SignInPerformer();
     virtual void fillUserField(const QString &value) = 0;
@@ -29,8 +28,7 @@ public:
     virtual void layOut() = 0;
 };
 
-class SignInRunner
-{
+class SignInRunner {
 public:
     // state is the module's; a plan's state replaces it before the plan's first step.
     SignInRunner(SellerState &state, SignInPerformer &performer, PageFetch fetch);
