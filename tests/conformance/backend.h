@@ -5,6 +5,7 @@
 #include "bridge/core/ansi_codec.h"
 #include "client_driver.h"
 #include "platform/desktop.h"
+#include "platform/screen_map.h"
 
 #include <functional>
 #include <memory>
@@ -24,12 +25,14 @@ public:
     // Windows: the back end's own).
     virtual std::string toAnsi(std::u16string_view text) const = 0;
     virtual const bridge::core::AnsiDecoder &decoder() const = 0;
+    // The screens between device and logical pixels, as the program would see them.
+    virtual platform::ScreenMap screens() const = 0;
 };
 
 Backend &CurrentBackend();
 
 // Polls until the condition holds or the time is up (what we ask of another program's
 // windows lands when that program's thread gets to it). True if it held.
-bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 
 } // namespace kavro::conformance

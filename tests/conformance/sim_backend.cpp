@@ -157,6 +157,7 @@ public:
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
     const bridge::core::AnsiDecoder &decoder() const override { return m_decoder; }
+    platform::ScreenMap screens() const override { return m_desktop.screenMap(); }
 
 private:
     platform::SimDesktop m_desktop;

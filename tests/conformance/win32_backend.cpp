@@ -182,6 +182,8 @@ public:
     std::unique_ptr<ImClientDriver> startClient() override { return std::make_unique<Win32ClientDriver>(); }
     std::string toAnsi(std::u16string_view text) const override { return platform::win32::ToCodePage936(text); }
     const bridge::core::AnsiDecoder &decoder() const override { return m_decoder; }
+    // This program is not DPI-aware: the window manager's pixels are ours.
+    platform::ScreenMap screens() const override { return {}; }
 
 private:
     platform::Win32Desktop m_desktop;

@@ -10,7 +10,7 @@ function(kavro_add_wine_tests program_dir prefix)
     FIXTURES_SETUP kavro_wine_prefix RESOURCE_LOCK kavro_wine TIMEOUT 300)
   # One Wine run per group keeps failures apart; the runs share the prefix, so they take
   # turns.
-  foreach(group Discovery PageAccess InputBox DesktopState)
+  foreach(group Discovery PageAccess InputBox DesktopState Tracking)
     add_test(NAME conformance.win32.${group}
       COMMAND ${scripts}/wine-run ${prefix} ${program_dir}/kavro_conformance_win32.exe --gtest_filter=${group}.*)
     set_tests_properties(conformance.win32.${group} PROPERTIES
