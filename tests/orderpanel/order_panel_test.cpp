@@ -112,6 +112,7 @@ TEST_F(PanelTest, PageWithoutListSectionSaysNoContent)
 {
     web.answer(u"listA"_s, u"<html>登录</html>"_s);
     list(u"http://trade.shop.com/listA"_s);
+    ASSERT_TRUE(waitUntil([] { return !controls::MessageBox::calls().isEmpty(); }));
     ASSERT_EQ(controls::MessageBox::calls().size(), 1);
     EXPECT_EQ(controls::MessageBox::calls().at(0).text, u"无内容"_s);
 }

@@ -220,7 +220,14 @@ void Form1::noMatch()
 
 void Form1::noContent()
 {
-    controls::MessageBox::show(this, QMessageBox::NoIcon, QString(), texts::kNoContent.toString());
+    // Shown from the event loop, not from inside the list's sequence: the box waits for
+    // the seller, and the panel may close meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            controls::MessageBox::show(this, QMessageBox::NoIcon, QString(), texts::kNoContent.toString());
+        },
+        Qt::QueuedConnection);
 }
 
 void Form1::ordersShown(const QList<Order> &orders)
