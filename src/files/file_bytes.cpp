@@ -153,6 +153,50 @@ bool WriteFileBytes(const QByteArray &bytes, const QString &path)
     return false;
 }
 
+namespace {
+
+// What a link points at is replaced, never the link itself.
+QString replacedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+} // namespace
+
+bool OpenTemporaryFor(const QString &target, QFile &temp)
+{
+    const QFileInfo targetInfo(replacedFile(target));
+    if (targetInfo.exists() && !targetInfo.isFile())
+        return false;
+    return openTemporary(targetInfo.filePath(), temp);
+}
+
+bool CommitTemporary(QFile &temp, const QString &target)
+{
+    const QFileInfo targetInfo(replacedFile(target));
+    bool written = temp.isOpen() && syncToDisk(temp) && !(targetInfo.exists() && !targetInfo.isFile());
+    if (written && targetInfo.exists())
+        temp.setPermissions(targetInfo.permissions());
+    temp.close();
+    written = written && temp.error() == QFileDevice::NoError;
+    if (written && failureDue()) {
+        if (g_failHow.load() == ReplaceFailure::StopBeforeRename)
+            return false;
+        written = false;
+    }
+    if (written && renameOver(temp.fileName(), targetInfo.filePath()))
+        return true;
+    temp.remove();
+    return false;
+}
+
+void DiscardTemporary(QFile &temp)
+{
+    temp.close();
+    temp.remove();
+}
+
 int removeLeftoverTemporaries(const QString &folder)
 {
     const QDir dir(folder);

@@ -5,6 +5,7 @@
 #include "files_export.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace kavro::files {
@@ -18,6 +19,15 @@ KAVRO_FILES_EXPORT QByteArray ReadFileBytes(const QString &path, bool *ok = null
 // Replaces the file so that it holds exactly the given bytes. Returns false, and leaves
 // any old file untouched, when the new content could not be written completely.
 KAVRO_FILES_EXPORT bool WriteFileBytes(const QByteArray &bytes, const QString &path);
+
+// A replacement written piece by piece (a download): OpenTemporaryFor opens a new
+// temporary file beside target, named as below (false when it cannot be made);
+// CommitTemporary writes it through to disk, closes it and renames it over target as
+// WriteFileBytes does (the test seam below applies). On failure temp is removed and the
+// old target stays as it was. DiscardTemporary closes and removes it.
+KAVRO_FILES_EXPORT bool OpenTemporaryFor(const QString &target, QFile &temp);
+KAVRO_FILES_EXPORT bool CommitTemporary(QFile &temp, const QString &target);
+KAVRO_FILES_EXPORT void DiscardTemporary(QFile &temp);
 
 // The temporary file of a replacement is named after the file it replaces, this marker
 // and six letters or digits: "Msg.xml.kavro-tmp-Ab3dE9". Nothing else carries the marker,
