@@ -182,11 +182,7 @@ QString listItem(const SimHosts &h, const SimItem &item, const QString &titleSea
         + u"<a class=\"J_MakePoint\" href=\""_s + itemUrl + u"\" target=\"_blank\">"_s + titleWithSearch(item.title, titleSearch)
         + u"</a></p><p class=\"props\">"_s + props + u"</p><p class=\"snap\"><a class=\"J_MakePoint\" href=\""_s
         + http(h.trade) + u"/trade/detail/trade_snap.htm?tradeID="_s + item.snapshotId
-        + u"\">[交易快照]</a></p><p class=\"service\"><a class=\"icon-service xb\" href=\"http://www.shop.com.example/go/"
-          u"act/xiaobao.php\" title=\"消费者保障服务，卖家承诺商品如实描述\" target=\"_blank\"><img src=\"http://img."
-          u"shopcdn.com.example/sys/common/icon/xb.png\" alt=\"如实描述\"/></a><a class=\"icon-service qt\" href=\"http://"
-          u"www.shop.com.example/go/act/7days.php\" title=\"卖家承诺7天无理由退换货\" target=\"_blank\"><img src=\"http://"
-          u"img.shopcdn.com.example/sys/common/icon/7d.png\" alt=\"7天退换\"/></a></p></div></td><td class=\"price\" title=\""_s
+        + u"\">[交易快照]</a></p></div></td><td class=\"price\" title=\""_s
         + item.price + u"\">"_s + item.price + u"</td><td class=\"num\" title=\""_s + item.quantity + u"\">"_s
         + item.quantity + u"</td><td class=\"after-service\">"_s + afterService(item) + u"</td></tr>\n"_s;
 }
@@ -380,7 +376,7 @@ QString OrderDetailHtml(const SimHosts &h, const SimOrder &o, bool mall)
     const DeliveryAddress &a = o.address;
     QString p = u"<!DOCTYPE html>\n<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset="_s
         + (mall ? u"utf-8"_s : u"gbk"_s) + u"\"/><title>"_s + (mall ? u"订单详情 - 天猫"_s : u"交易详情"_s)
-        + u"</title>\n"_s + styleSheet(mall ? u"tm-detail"_s : u"detail"_s, 150)
+        + u"</title>\n"_s + styleSheet(mall ? u"tm-detail"_s : u"detail"_s, 100)
         + configScript(h, mall ? u"tmdetail"_s : u"detail"_s, 22) + u"</head>\n<body>\n"_s
         + siteNav(h, QString(), QString()) + u"<div id=\"detail\" class=\"trade-detail\">\n"_s + steps(o)
         + u"<div class=\"status-box\"><h3>当前订单状态："_s + StatusText(o.status)
