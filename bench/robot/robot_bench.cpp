@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -31,6 +32,15 @@ constexpr uint64_t kSeed = 20240611;
 constexpr int kWordList = 3000;
 constexpr int kQuestions = 1000;
 const QString kPassword = u"qomri"_s;
+
+// CPU time of this thread: on a shared machine the wall clock also counts the time the
+// thread waited for a core.
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
 
 double ms(Clock::duration d)
 {
@@ -90,12 +100,15 @@ void search(const QString &folder, RobotCorpus &corpus, int pairs, int baselineQ
         questions.append(corpus.Question());
 
     std::vector<double> ours;
+    std::vector<double> oursCpu;
     std::vector<qsizetype> counts;
     std::vector<RobotResult> results;
     for (const QString &q : questions) {
+        const double cpuStart = threadMs();
         const auto start = Clock::now();
         RobotResult r = robot.Search(q);
         ours.push_back(ms(Clock::now() - start));
+        oursCpu.push_back(threadMs() - cpuStart);
         benchmark::DoNotOptimize(r);
         if (r.outcome != RobotOutcome::Answers && r.outcome != RobotOutcome::NoMatch)
             fail("the robot failed");
@@ -134,6 +147,8 @@ void search(const QString &folder, RobotCorpus &corpus, int pairs, int baselineQ
                 "(%d questions; index built in %.0f ms)\n",
                 pairs, (long long)percentile(counts, 0.5), (long long)percentile(counts, 1.0), percentile(ours, 0.5),
                 percentile(ours, 0.99), kQuestions, prepareMs);
+    std::printf("FIGURE robot search %d pairs: ours in CPU time of the thread median %.3f ms, p99 %.3f ms\n", pairs,
+                percentile(oursCpu, 0.5), percentile(oursCpu, 0.99));
     std::printf("FIGURE robot search %d pairs: plain LIKE search median %.3f ms, p99 %.3f ms, candidates median %lld, "
                 "largest %lld (%d questions, same eight rows for each); median ratio %.0f\n",
                 pairs, percentile(plain, 0.5), percentile(plain, 0.99), (long long)percentile(plainCounts, 0.5),
