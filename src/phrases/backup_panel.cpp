@@ -56,11 +56,20 @@ void setTextColour(QLineEdit *box, const QColor &colour)
     box->setPalette(p);
 }
 
+// The buttons' faces, orange and grey while a request waits.
+void setButtonFace(controls::SkinButton *button, bool enabled)
+{
+    if (enabled)
+        button->setFaceColor(QColor(255, 128, 0), QColor(255, 150, 40));
+    else
+        button->setFaceColor(QColor(200, 200, 200), QColor(200, 200, 200));
+}
+
 controls::SkinButton *panelButton(QWidget *parent, const QString &caption, const char *name, const QRect &rect)
 {
     auto *button = new controls::SkinButton(caption, parent);
     button->setObjectName(QLatin1StringView(name));
-    button->setFaceColor(QColor(255, 128, 0), QColor(255, 150, 40));
+    setButtonFace(button, true);
     button->setCaptionColor(Qt::white);
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(rect);
@@ -283,8 +292,10 @@ void BackupPanel::statusShown(const QString &text)
 
 void BackupPanel::busyChanged(bool busy)
 {
-    m_backupButton->setEnabled(!busy);
-    m_restoreButton->setEnabled(!busy);
+    for (controls::SkinButton *button : {m_backupButton, m_restoreButton}) {
+        button->setEnabled(!busy);
+        setButtonFace(button, !busy);
+    }
     m_closeButton->setVisible(!busy);
     if (busy)
         m_busyMark->start();

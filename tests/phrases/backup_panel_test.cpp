@@ -384,4 +384,35 @@ TEST_F(BackupPanelTest, DiagnosticBoxShowsEveryReplyUntilUnloaded)
     EXPECT_TRUE(panel->replyBox()->isVisible());
 }
 
+TEST_F(BackupPanelTest, AnotherAccountWhileWaitingDropsTheReply)
+{
+    openPanel();
+    backup(u"pw"_s);
+    ASSERT_TRUE(SaveList(accountFile(), QList<Category>{kTwoCategories.at(1)}));
+    const QByteArray before = fileBytes(accountFile());
+
+    enterPassword(u"pw"_s);
+    click(panel->restoreButton());
+    ASSERT_TRUE(panel->busy());
+    // The host hands the panel another account before the reply is in.
+    form->Start(programFolder(), kAccountFolder);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(form->overlay()->isVisible());
+    EXPECT_FALSE(panel->busy());
+    EXPECT_TRUE(panel->restoreButton()->isEnabled());
+    EXPECT_FALSE(panel->closeButton()->isHidden());
+    EXPECT_EQ(panel->pending(), 0);
+
+    // The reply comes (the server logs a request once it has answered it) and changes nothing.
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        const std::string log = serverLog();
+        return log.find("mod=Read") != std::string::npos;
+    }, 30000));
+    QTest::qWait(100);
+    EXPECT_EQ(fileBytes(accountFile()), before);
+    EXPECT_FALSE(QFileInfo::exists(previousFilePath(accountFile())));
+    EXPECT_FALSE(QFileInfo::exists(previousFilePath(msgFile())));
+    EXPECT_TRUE(categories().categories().isEmpty());
+}
+
 } // namespace
