@@ -199,7 +199,8 @@ QCoro::Task<> DownLoad::Execute()
         }
         QNetworkReply *old = reply_;
         reply_ = nullptr;
-        old->abort();
+        if (!old->isFinished())
+            old->abort();
         old->deleteLater();
         hop = redirect.next;
     }
@@ -316,7 +317,8 @@ void DownLoad::Cancel()
     if (QNetworkReply *reply = reply_) {
         // Cleared first: aborting resumes a waiting coroutine at once.
         reply_ = nullptr;
-        reply->abort();
+        if (!reply->isFinished())
+            reply->abort();
         reply->deleteLater();
     }
 }
