@@ -277,8 +277,9 @@ void BackupPanel::showPrompt(QLineEdit *box, const QString &prompt)
 
 void BackupPanel::showReplyBox()
 {
-    if (m_replyBox->isVisible())
+    if (m_diagnostic)
         return;
+    m_diagnostic = true;
     setFixedSize(kWidth, kDiagnosticHeight);
     m_replyBox->show();
 }
@@ -305,7 +306,8 @@ void BackupPanel::busyChanged(bool busy)
 
 void BackupPanel::replyReceived(const QString &reply)
 {
-    if (m_replyBox->isVisible())
+    // Also while the panel is closed: a password change may be answered after closing.
+    if (m_diagnostic)
         m_replyBox->setPlainText(reply);
 }
 

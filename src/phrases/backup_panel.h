@@ -104,6 +104,8 @@ private:
     QString m_userName;
     QString m_msgFile;
     bool m_changeMode = false;
+    // The diagnostic pass phrase was typed: the reply box shows every reply.
+    bool m_diagnostic = false;
     QLineEdit *m_passwordBox;
     controls::LinkLabel *m_modeLink;
     QLineEdit *m_newPasswordBox;
