@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         PeCase{"other_table.dll", kVersionIncomplete, {u"", u"", u"", u"", u"", u"", u"", u""}},
         PeCase{"two_tables.exe", kVersionComplete,
                {u"Kavro", u"English", u"2.0", u"two_tables", u"(c) Kavro", u"two_tables.exe", u"Kavro", u"2.0"}},
+        // As our own Windows build stamps a plugin.
+        PeCase{"stamped.dll", kVersionComplete,
+               {u"Kavro", u"Stamped plugin", u"130401", u"Stamped.dll", u"Kavro", u"Stamped.dll", u"Kavro", u"8.1"}},
         PeCase{"no_resource.dll", kVersionIncomplete, {u"", u"", u"", u"", u"", u"", u"", u""}}));
 
 TEST(FileVersion, ProductVersionIsEmptyUnlessAllEightStringsAreThere)
