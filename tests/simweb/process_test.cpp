@@ -6,6 +6,7 @@
 #include <QCoro/QCoroNetworkReply>
 
 #include "support/http/run_task.h"
+#include "web/codepage.h"
 #include "web/encoders.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,23 @@ TEST_F(SimWebProcess, ControlAddressesSteerIt)
     EXPECT_EQ(control(u"fault?path=/msg.aw&kind=sideways"_s).status, 400);
     EXPECT_EQ(control(u"fault?path=msg.aw&kind=empty"_s).status, 400);
     EXPECT_EQ(control(u"nothing"_s).status, 404);
+}
+
+TEST_F(SimWebProcess, SignedOutThroughControl)
+{
+    const QString soldItems = u"http://trade.shop.com.example/trade/itemlist/list_sold_items.htm"_s;
+    QNetworkRequest form(QUrl(u"http://login.shop.com.example/member/login.jhtml"_s));
+    form.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+    const QByteArray body = "TPL_username=" + kavro::web::FormEncodeGbk(u"青禾文具小铺"_s).toLatin1() + "&TPL_password=qinghe123";
+    QNetworkReply *reply = manager.post(form, body);
+    kavro::test::runTask([](QNetworkReply *r) -> QCoro::Task<> { co_await r; }(reply));
+    // Qt follows the redirect to the sold-items page.
+    EXPECT_TRUE(kavro::web::FromAnsi(reply->readAll()).contains(u"<title>已卖出的宝贝</title>"));
+    reply->deleteLater();
+
+    EXPECT_FALSE(fetch(manager, soldItems).text.isEmpty()) << "the manager's jar holds the session";
+    EXPECT_EQ(control(u"expire"_s).status, 200);
+    EXPECT_TRUE(fetch(manager, soldItems).text.isEmpty());
 }
 
 TEST_F(SimWebProcess, ControlIsNotReachableThroughTheMadeUpHosts)
