@@ -57,8 +57,8 @@ QString backupServiceAddress(const QString &makerServer)
 
 bool holdsPassword(const QString &boxText)
 {
-    return !boxText.isEmpty() && boxText != kPasswordPrompt && boxText != kOldPasswordPrompt
-           && boxText != kNewPasswordPrompt;
+    return !boxText.isEmpty() && boxText != kPasswordPrompt && boxText != kOldPasswordPrompt &&
+           boxText != kNewPasswordPrompt;
 }
 
 QString uploadText(const QByteArray &phraseFile)
@@ -83,19 +83,20 @@ QByteArray phraseFileFromReply(const QString &replyWithLineBreaks)
 
 QString backupBody(const QString &userName, const QString &password, const QByteArray &phraseFile)
 {
-    return u"User="_s + web::UrlEncodeGbk(userName) + u"&Mima="_s + web::FormEncodeGbk(password)
-           + u"&Mod=Write&ListMsg="_s + uploadText(phraseFile);
+    return u"User="_s + web::UrlEncodeGbk(userName) + u"&Mima="_s + web::FormEncodeGbk(password) +
+           u"&Mod=Write&ListMsg="_s + uploadText(phraseFile);
 }
 
 QString restoreBody(const QString &userName, const QString &password)
 {
-    return u"User="_s + web::UrlEncodeGbk(userName) + u"&Mima="_s + web::FormEncodeGbk(password) + u"&Mod=Read"_s;
+    return u"User="_s + web::UrlEncodeGbk(userName) + u"&Mima="_s + web::FormEncodeGbk(password) +
+           u"&Mod=Read"_s;
 }
 
 QString changePasswordBody(const QString &userName, const QString &password, const QString &newPassword)
 {
-    return u"User="_s + web::UrlEncodeGbk(userName) + u"&Mima="_s + web::FormEncodeGbk(password)
-           + u"&Mod=Changepassword&NewPass="_s + web::FormEncodeGbk(newPassword);
+    return u"User="_s + web::UrlEncodeGbk(userName) + u"&Mima="_s + web::FormEncodeGbk(password) +
+           u"&Mod=Changepassword&NewPass="_s + web::FormEncodeGbk(newPassword);
 }
 
 RestoreReply judgeRestoreReply(const QString &replyWithLineBreaks)
@@ -112,7 +113,8 @@ RestoreReply judgeRestoreReply(const QString &replyWithLineBreaks)
         return RestoreReply::PhraseFile;
     // Lines that do not read are skipped on loading; a section where none reads is not a
     // phrase file's.
-    return parseCategories(*section, BadLine::Skip).isEmpty() ? RestoreReply::Damaged : RestoreReply::PhraseFile;
+    return parseCategories(*section, BadLine::Skip).isEmpty() ? RestoreReply::Damaged
+                                                              : RestoreReply::PhraseFile;
 }
 
 QString previousFilePath(const QString &msgFile)

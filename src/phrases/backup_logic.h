@@ -33,11 +33,13 @@ inline const QString kRestoreCaption = QStringLiteral(u"恢复短语");
 inline const QString kChangePasswordCaption = QStringLiteral(u"修改密码");
 inline const QString kBackupButtonTip =
     QStringLiteral(u"备份短语") + QStringLiteral("\r\n") + QStringLiteral(u"描述:本地的短语数据备份到网络.");
-inline const QString kRestoreButtonTip = QStringLiteral(u"还原短语") + QStringLiteral("\r\n")
-                                         + QStringLiteral(u"描述:将网络中备份的短语恢复到本地") + QStringLiteral("\r\n")
-                                         + QStringLiteral(u"*还原后会替换掉本地数据。");
+inline const QString kRestoreButtonTip = QStringLiteral(u"还原短语") + QStringLiteral("\r\n") +
+                                         QStringLiteral(u"描述:将网络中备份的短语恢复到本地") +
+                                         QStringLiteral("\r\n") +
+                                         QStringLiteral(u"*还原后会替换掉本地数据。");
 
-inline const QString kFirstUseText = QStringLiteral(u"第一次使用该功能的用户,请输入一个操作密码,并备份一次短语。");
+inline const QString kFirstUseText =
+    QStringLiteral(u"第一次使用该功能的用户,请输入一个操作密码,并备份一次短语。");
 inline const QString kNoPasswordText = QStringLiteral(u"请先输入备份密码");
 inline const QString kReadingLocalText = QStringLiteral(u"备份中,稍等片刻.(读取本地数据)");
 inline const QString kUploadingText = QStringLiteral(u"备份中,稍等片刻.(上传本地数据)");
@@ -49,9 +51,11 @@ inline const QString kNoBackupText = QStringLiteral(u"服务器中没有备份�
 inline const QString kNewPasswordEmptyText = QStringLiteral(u"新密码不能为空哦！");
 inline const QString kNewPasswordSendingText = QStringLiteral(u"新密码提交中");
 // A restore whose file could not be written (the old one stays).
-inline const QString kRestoreWriteFailedText = QStringLiteral(u"恢复失败:短语文件写入失败,原有短语没有改变。");
+inline const QString kRestoreWriteFailedText =
+    QStringLiteral(u"恢复失败:短语文件写入失败,原有短语没有改变。");
 // A restore reply that holds "<Class>" but not a whole category section.
-inline const QString kRestoreDamagedText = QStringLiteral(u"恢复失败:服务器返回的备份不完整,原有短语没有改变。");
+inline const QString kRestoreDamagedText =
+    QStringLiteral(u"恢复失败:服务器返回的备份不完整,原有短语没有改变。");
 // A backup whose phrase file could not be read whole (a part would replace a good backup).
 inline const QString kBackupReadFailedText = QStringLiteral(u"备份失败:短语文件读取失败,没有上传。");
 

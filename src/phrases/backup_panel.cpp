@@ -65,7 +65,8 @@ void setButtonFace(controls::SkinButton *button, bool enabled)
         button->setFaceColor(QColor(200, 200, 200), QColor(200, 200, 200));
 }
 
-controls::SkinButton *panelButton(QWidget *parent, const QString &caption, const char *name, const QRect &rect)
+controls::SkinButton *panelButton(QWidget *parent, const QString &caption, const char *name,
+                                  const QRect &rect)
 {
     auto *button = new controls::SkinButton(caption, parent);
     button->setObjectName(QLatin1StringView(name));
@@ -146,9 +147,11 @@ BackupPanel::BackupPanel(QWidget *panel, FormPost post)
 
     m_backupButton = panelButton(this, kBackupCaption, "backupButton", kBackupButtonRect);
     m_restoreButton = panelButton(this, kRestoreCaption, "restoreButton", kRestoreButtonRect);
-    m_backupTip = new controls::MultiLineToolTip(m_backupButton, kToolTipWidth, kToolTipDelayMs, kToolTipKeepMs);
+    m_backupTip =
+        new controls::MultiLineToolTip(m_backupButton, kToolTipWidth, kToolTipDelayMs, kToolTipKeepMs);
     m_backupTip->setText(kBackupButtonTip);
-    m_restoreTip = new controls::MultiLineToolTip(m_restoreButton, kToolTipWidth, kToolTipDelayMs, kToolTipKeepMs);
+    m_restoreTip =
+        new controls::MultiLineToolTip(m_restoreButton, kToolTipWidth, kToolTipDelayMs, kToolTipKeepMs);
     m_restoreTip->setText(kRestoreButtonTip);
 
     m_closeButton = new QToolButton(this);

@@ -16,7 +16,7 @@ namespace kavro::controls {
 class LinkLabel;
 class MultiLineToolTip;
 class SkinButton;
-}
+} // namespace kavro::controls
 
 namespace kavro::phrases {
 

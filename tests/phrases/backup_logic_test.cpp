@@ -51,6 +51,7 @@ TEST_P(BodyTest, EncodesAccountAndPasswords)
               QLatin1StringView(c.changePassword));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Bodies, BodyTest, testing::Values(
     BodyCase{"ascii", u"shop1", u"abc123", u"xyz",
              "User=shop1&Mima=abc123&Mod=Read",
@@ -70,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, BodyTest, testing::Values(
     BodyCase{"chinese password", u"s", u"密码", u"新",
              "User=s&Mima=%C3%DC%C2%EB&Mod=Read",
              "User=s&Mima=%C3%DC%C2%EB&Mod=Changepassword&NewPass=%D0%C2"}));
+// clang-format on
 
 // ---------------------------------------------------------------- the file on the way
 
@@ -78,7 +80,8 @@ protected:
     // Two categories, phrases with line breaks, blanks, quotes and brackets.
     void writeTwoCategories() const
     {
-        ASSERT_TRUE(SaveList(msgFile(), QList<Category>{{u"售后"_s, u"退换 货"_s, 1001}, {u"问候"_s, {}, 2002}}));
+        ASSERT_TRUE(
+            SaveList(msgFile(), QList<Category>{{u"售后"_s, u"退换 货"_s, 1001}, {u"问候"_s, {}, 2002}}));
         ASSERT_TRUE(SaveList(msgFile(), u"1001"_s,
                              QList<Phrase>{{u"亲，七天\r\n无理由 \"退换\" <哦>"_s, u"退换"_s, 0xFF},
                                            {u"&H0, 100%"_s, {}, 0}}));
@@ -144,6 +147,7 @@ TEST_P(JudgeReplyTest, TellsPhraseFileFromMessage)
 }
 
 // E("a") is "5839", E("1") is "0839".
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Replies, JudgeReplyTest, testing::Values(
     ReplyCase{"wrong password", u"操作密码错误", RestoreReply::Message},
     ReplyCase{"time-out", u"错误:60秒超时", RestoreReply::Message},
@@ -164,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, JudgeReplyTest, testing::Values(
               RestoreReply::Damaged},
     ReplyCase{"no line reads", u"<Class>vbCrLfhello worldvbCrLf</Class>", RestoreReply::Damaged},
     ReplyCase{"an error page naming the tag", u"<html>unexpected <Class></html>", RestoreReply::Damaged}));
+// clang-format on
 
 // ---------------------------------------------------------------- replacing the file
 
@@ -173,20 +178,22 @@ protected:
 
     RestoreResult apply(const QByteArray &backup)
     {
-        return applyRestoreReply(withLineBreaks(QString::fromLatin1(backup).replace(u"\r\n"_s, u"vbCrLf"_s)
-                                                    .replace(u' ', u"Space"_s)),
-                                 msgFile(), [this](const QString &text) { seen << text; });
+        return applyRestoreReply(
+            withLineBreaks(
+                QString::fromLatin1(backup).replace(u"\r\n"_s, u"vbCrLf"_s).replace(u' ', u"Space"_s)),
+            msgFile(), [this](const QString &text) { seen << text; });
     }
     QString bak() const { return previousFilePath(msgFile()); }
 
     static QByteArray twoCategories()
     {
-        return " \r\n<Class>\r\n<Name=\"" + E("售后") + "\",Tag=\"" + E("退换") + "\",MsgMd5=\"" + E("1001")
-               + "\",>\r\n<Name=\"" + E("问候") + "\",Tag=\"\",MsgMd5=\"" + E("2002") + "\",>\r\n</Class>\r\n"
-               + "<Listbox name=\"" + E("1001") + "\">\r\n<Msg=\"" + E("亲 在的") + "\",Tag=\"\",TagColor=\""
-               + E("0") + "\",>\r\n</Listbox>";
+        return " \r\n<Class>\r\n<Name=\"" + E("售后") + "\",Tag=\"" + E("退换") + "\",MsgMd5=\"" + E("1001") +
+               "\",>\r\n<Name=\"" + E("问候") + "\",Tag=\"\",MsgMd5=\"" + E("2002") + "\",>\r\n</Class>\r\n" +
+               "<Listbox name=\"" + E("1001") + "\">\r\n<Msg=\"" + E("亲 在的") + "\",Tag=\"\",TagColor=\"" +
+               E("0") + "\",>\r\n</Listbox>";
     }
-    const QByteArray old = " \r\n<Class>\r\n<Name=\"" + E("旧") + "\",Tag=\"\",MsgMd5=\"" + E("7") + "\",>\r\n</Class>";
+    const QByteArray old =
+        " \r\n<Class>\r\n<Name=\"" + E("旧") + "\",Tag=\"\",MsgMd5=\"" + E("7") + "\",>\r\n</Class>";
     QStringList seen;
 };
 
@@ -223,8 +230,9 @@ TEST_F(ApplyRestoreTest, SectionWithoutCategoryReplacesTheFileAndSaysSo)
 
 TEST_F(ApplyRestoreTest, BadCategoryLineIsSkippedAndTheNextOneRead)
 {
-    const QByteArray backup = " \r\n<Class>\r\n<Name=\"" + E("a") + "\",Tag=\"\",MsgMd5=\"" + E("x") + "\",>\r\n<Name=\""
-                              + E("b") + "\",Tag=\"\",MsgMd5=\"" + E("2") + "\",>\r\n</Class>";
+    const QByteArray backup = " \r\n<Class>\r\n<Name=\"" + E("a") + "\",Tag=\"\",MsgMd5=\"" + E("x") +
+                              "\",>\r\n<Name=\"" + E("b") + "\",Tag=\"\",MsgMd5=\"" + E("2") +
+                              "\",>\r\n</Class>";
     const RestoreResult r = apply(backup);
     EXPECT_EQ(r.outcome, RestoreOutcome::Restored);
     EXPECT_EQ(r.categories, (QList<Category>{{u"b"_s, {}, 2}}));
@@ -244,7 +252,8 @@ TEST_F(ApplyRestoreTest, MessageOrDamagedReplyLeavesEverything)
     };
     for (const auto &c : cases) {
         seen.clear();
-        const RestoreResult r = applyRestoreReply(c.reply, msgFile(), [this](const QString &t) { seen << t; });
+        const RestoreResult r =
+            applyRestoreReply(c.reply, msgFile(), [this](const QString &t) { seen << t; });
         EXPECT_EQ(r.outcome, c.outcome) << c.reply.toStdString();
         EXPECT_EQ(r.statusText, c.status);
         EXPECT_TRUE(seen.isEmpty());
@@ -348,8 +357,8 @@ TEST_F(FlowTest, BackupSendsTheFileAndShowsTheReply)
     EXPECT_EQ(sink.events, (QStringList{u"busy"_s, u"status 备份中,稍等片刻.(读取本地数据)"_s,
                                         u"status 备份中,稍等片刻.(上传本地数据)"_s, u"status 短语备份成功"_s,
                                         u"reply 短语备份成功"_s, u"idle"_s}));
-    EXPECT_EQ(posts, QStringList{u"http://backup.test/2/List.asp "_s + user
-                                 + u"&Mima=p%26w&Mod=Write&ListMsg=SpacevbCrLf<Class>vbCrLf</Class>"_s});
+    EXPECT_EQ(posts, QStringList{u"http://backup.test/2/List.asp "_s + user +
+                                 u"&Mima=p%26w&Mod=Write&ListMsg=SpacevbCrLf<Class>vbCrLf</Class>"_s});
 }
 
 TEST_F(FlowTest, BackupOfAFileThatCannotBeReadSendsNothing)
@@ -366,14 +375,14 @@ TEST_F(FlowTest, BackupOfAFileThatCannotBeReadSendsNothing)
 TEST_F(FlowTest, RestoreReplacesTheListsWithTheBackup)
 {
     put(" ");
-    const QString backup = u"SpacevbCrLf<Class>vbCrLf<Name=\"5839\",Tag=\"\",MsgMd5=\"0839\",>vbCrLf</Class>"_s;
+    const QString backup =
+        u"SpacevbCrLf<Class>vbCrLf<Name=\"5839\",Tag=\"\",MsgMd5=\"0839\",>vbCrLf</Class>"_s;
     replies << backup;
     const auto flow = makeFlow();
     runTask(flow->restore(u"pw"_s));
-    EXPECT_EQ(sink.events,
-              (QStringList{u"busy"_s, u"status 恢复中,稍等片刻."_s, u"reply "_s + backup,
-                           u"status 获取成功,正在保存."_s, u"status 保存完成,重新载入短语"_s, u"lists [a]"_s,
-                           u"status 短语恢复完成"_s, u"idle"_s}));
+    EXPECT_EQ(sink.events, (QStringList{u"busy"_s, u"status 恢复中,稍等片刻."_s, u"reply "_s + backup,
+                                        u"status 获取成功,正在保存."_s, u"status 保存完成,重新载入短语"_s,
+                                        u"lists [a]"_s, u"status 短语恢复完成"_s, u"idle"_s}));
     EXPECT_EQ(posts, QStringList{u"http://backup.test/2/List.asp "_s + user + u"&Mima=pw&Mod=Read"_s});
     EXPECT_EQ(bytes(), " \r\n<Class>\r\n<Name=\"5839\",Tag=\"\",MsgMd5=\"0839\",>\r\n</Class>");
 }
@@ -381,7 +390,8 @@ TEST_F(FlowTest, RestoreReplacesTheListsWithTheBackup)
 TEST_F(FlowTest, RestoreReplyWithoutClassIsOnlyShown)
 {
     put(" ");
-    for (const QString &reply : {u"操作密码错误"_s, kavro::web::postTimeoutText(), kavro::web::serverBusyText()}) {
+    for (const QString &reply :
+         {u"操作密码错误"_s, kavro::web::postTimeoutText(), kavro::web::serverBusyText()}) {
         sink.events.clear();
         replies << reply;
         const auto flow = makeFlow();
@@ -415,14 +425,15 @@ TEST_F(FlowTest, ChangePasswordChecksBothBoxesAndStaysIdle)
     runTask(flow->changePassword(u"o=1"_s, u"n&2"_s));
     EXPECT_EQ(sink.events, (QStringList{u"status 新密码提交中"_s, u"status 操作密码修改成功"_s,
                                         u"reply 操作密码修改成功"_s}));
-    EXPECT_EQ(posts, QStringList{u"http://backup.test/2/List.asp "_s + user
-                                 + u"&Mima=o%3D1&Mod=Changepassword&NewPass=n%262"_s});
+    EXPECT_EQ(posts, QStringList{u"http://backup.test/2/List.asp "_s + user +
+                                 u"&Mima=o%3D1&Mod=Changepassword&NewPass=n%262"_s});
 }
 
 TEST_F(FlowTest, EndedRequestChangesNothing)
 {
     put(" ");
-    const QString backup = u"SpacevbCrLf<Class>vbCrLf<Name=\"5839\",Tag=\"\",MsgMd5=\"0839\",>vbCrLf</Class>"_s;
+    const QString backup =
+        u"SpacevbCrLf<Class>vbCrLf<Name=\"5839\",Tag=\"\",MsgMd5=\"0839\",>vbCrLf</Class>"_s;
     // A new account while the reply is on its way, or the panel gone.
     for (const bool destroyed : {false, true}) {
         sink.events.clear();

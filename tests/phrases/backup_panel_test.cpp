@@ -55,7 +55,8 @@ protected:
         ASSERT_TRUE(QDir(dir.path()).mkpath(account));
         const std::filesystem::path root(dir.path().toStdString());
         std::string error;
-        ASSERT_TRUE(server.start({"--data", (root / "server-data").string()}, root / "server.log", &error)) << error;
+        ASSERT_TRUE(server.start({"--data", (root / "server-data").string()}, root / "server.log", &error))
+            << error;
     }
     void TearDown() override
     {
@@ -67,7 +68,8 @@ protected:
     QString accountFile() const { return msgFilePath(QDir(dir.path()).filePath(account)); }
     std::string serverLog() const
     {
-        return kavro::server::testing::readFile(std::filesystem::path(dir.path().toStdString()) / "server.log");
+        return kavro::server::testing::readFile(std::filesystem::path(dir.path().toStdString()) /
+                                                "server.log");
     }
 
     // The two example categories in the account's file, the panel started on it and the
@@ -104,7 +106,8 @@ protected:
     // Until every reply is in and shown.
     void waitForReplies() const
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return panel->pending() == 0; }, 30000)) << status().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return panel->pending() == 0; }, 30000))
+            << status().toStdString();
     }
     void backup(const QString &password)
     {
@@ -152,7 +155,8 @@ TEST_F(BackupPanelTest, OpensOverTheOverlayInNormalModeAndCloses)
     EXPECT_EQ(panel->backupButton()->text(), u"备份短语");
     EXPECT_EQ(panel->restoreButton()->text(), u"恢复短语");
     EXPECT_EQ(panel->backupTip()->text(), u"备份短语\r\n描述:本地的短语数据备份到网络.");
-    EXPECT_EQ(panel->restoreTip()->text(), u"还原短语\r\n描述:将网络中备份的短语恢复到本地\r\n*还原后会替换掉本地数据。");
+    EXPECT_EQ(panel->restoreTip()->text(),
+              u"还原短语\r\n描述:将网络中备份的短语恢复到本地\r\n*还原后会替换掉本地数据。");
     EXPECT_FALSE(panel->newPasswordBox()->isVisible());
     EXPECT_FALSE(panel->replyBox()->isVisible());
     EXPECT_FALSE(panel->busyMark()->isVisible());
@@ -228,7 +232,8 @@ TEST_F(BackupPanelTest, PasswordBoxesShowThePromptsOfBothModes)
 TEST_F(BackupPanelTest, NoPasswordSendsNothing)
 {
     openPanel();
-    for (QWidget *button : {static_cast<QWidget *>(panel->backupButton()), static_cast<QWidget *>(panel->restoreButton())}) {
+    for (QWidget *button :
+         {static_cast<QWidget *>(panel->backupButton()), static_cast<QWidget *>(panel->restoreButton())}) {
         panel->statusLine()->clear();
         click(button);
         EXPECT_EQ(status(), u"请先输入备份密码");
@@ -404,10 +409,12 @@ TEST_F(BackupPanelTest, AnotherAccountWhileWaitingDropsTheReply)
     EXPECT_EQ(panel->pending(), 0);
 
     // The reply comes (the server logs a request once it has answered it) and changes nothing.
-    ASSERT_TRUE(QTest::qWaitFor([this] {
-        const std::string log = serverLog();
-        return log.find("mod=Read") != std::string::npos;
-    }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const std::string log = serverLog();
+            return log.find("mod=Read") != std::string::npos;
+        },
+        30000));
     QTest::qWait(100);
     EXPECT_EQ(fileBytes(accountFile()), before);
     EXPECT_FALSE(QFileInfo::exists(previousFilePath(accountFile())));
