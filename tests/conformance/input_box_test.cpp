@@ -34,6 +34,7 @@ TEST_F(InputBox, PutReplacesTheContentAndLeavesTheCaretAtTheEnd)
     for (const Case &c : {Case{"chinese", u"你好吗", u"你好吗"}, Case{"ascii", u"hello", u"hello"},
                           Case{"mixed lines", u"第一行\r\n2nd 行", u"第一行\r\n2nd 行"},
                           Case{"no such character", u"한글 ok", u"?? ok"},
+                          Case{"no look-alike for a missing letter", u"Àb", u"?b"},
                           Case{"outside the basic plane", u"\U0001F600x", u"?x"}, Case{"long", longText, longText}}) {
         SCOPED_TRACE(c.name);
         client->type(account, u"旧的内容");
