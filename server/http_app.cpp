@@ -1,6 +1,7 @@
 #include "http_app.h"
 
 #include "client_address.h"
+#include "release_layout.h"
 #include "request_log.h"
 
 #include <httplib.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <sys/socket.h>
@@ -75,6 +77,41 @@ const char *statusText(int status)
 
 std::mutex logMutex;
 
+// Sends a release answer: the list from memory, a file streamed from the disk so that a
+// large program file does not sit in memory once per worker.
+void sendRelease(const ReleaseAnswer &answer, httplib::Response &res)
+{
+    requestState().note.result = answer.result;
+    res.status = answer.status;
+    if (answer.status != 200)
+        return;
+    if (answer.file.empty()) {
+        res.set_content(answer.body, answer.contentType);
+        res.set_header("Cache-Control", "no-store");
+        return;
+    }
+    auto in = std::make_shared<std::ifstream>(answer.file, std::ios::binary);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(answer.file, ec);
+    if (!*in || ec) {
+        requestState().note.result = "unreadable";
+        res.status = 500;
+        return;
+    }
+    res.set_content_provider(std::size_t(size), answer.contentType,
+                             [in](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                                 char buffer[64 * 1024];
+                                 in->seekg(std::streamoff(offset));
+                                 in->read(buffer, std::streamsize(std::min(length, sizeof buffer)));
+                                 const std::streamsize got = in->gcount();
+                                 // A file cut short while it is sent ends the reply: the
+                                 // client sees fewer bytes than announced.
+                                 if (got <= 0)
+                                     return false;
+                                 return sink.write(buffer, std::size_t(got));
+                             });
+}
+
 void writeLogLine(const std::string &line)
 {
     std::lock_guard lock(logMutex);
@@ -86,7 +123,7 @@ void writeLogLine(const std::string &line)
 } // namespace
 
 std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, ListService &phraseBackups,
-                                                std::string &error)
+                                                const ReleaseFolder *releases, std::string &error)
 {
     std::unique_ptr<httplib::Server> server;
     if (!options.certFile.empty()) {
@@ -171,10 +208,40 @@ std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, Li
             res.set_header("Retry-After", std::to_string(reply.retryAfterSeconds));
     });
 
-    server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &,
+    const auto releaseRoute = [releases](auto answer) {
+        return [releases, answer](const httplib::Request &req, httplib::Response &res) {
+            if (!releases) {
+                requestState().note.result = "no-release";
+                res.status = 404;
+                return;
+            }
+            sendRelease(answer(*releases, req), res);
+        };
+    };
+    server->Get(std::string(release::kListPath), releaseRoute([](const ReleaseFolder &folder, const httplib::Request &req) {
+        std::optional<std::string> ver;
+        if (req.has_param("Ver"))
+            ver = req.get_param_value("Ver");
+        requestState().note.mod = printableText(ver.value_or(std::string()), 32);
+        return folder.updateList(ver);
+    }));
+    server->Get(std::string(release::kPagePath),
+                releaseRoute([](const ReleaseFolder &folder, const httplib::Request &) { return folder.page(); }));
+    server->Get(std::string(release::kFilesPath) + "(.*)",
+                releaseRoute([](const ReleaseFolder &folder, const httplib::Request &req) {
+                    // The path as decoded by the library, not the regular expression's
+                    // match of it.
+                    return folder.file(std::string_view(req.path).substr(release::kFilesPath.size()));
+                }));
+
+    server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &req,
                                                                        httplib::Response &res) {
         if (!res.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
+        // No list is an empty answer, which the update check takes for an unreachable
+        // service; a text here would be refused as an unsigned list, with a message box.
+        if (req.path == release::kListPath)
+            return httplib::Server::HandlerResponse::Handled;
         if (res.status == 413)
             setText(res, reply::kTooLarge);
         else
@@ -205,7 +272,7 @@ std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, Li
         entry.status = res.status;
         entry.note = &state.note;
         entry.bytesIn = bytesIn;
-        entry.bytesOut = res.body.size();
+        entry.bytesOut = res.body.empty() ? res.content_length_ : res.body.size();
         if (state.start != std::chrono::steady_clock::time_point{})
             entry.milliseconds =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - state.start).count();

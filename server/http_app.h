@@ -1,9 +1,10 @@
 #pragma once
 // Wires the services to cpp-httplib: routes, limits, worker pool, keep-alive, the log.
-// Further services of the maker (update list, release files, release page) get their
-// routes here beside the phrase backups.
+// The phrase backups, and when a release folder is given the update list, the release
+// page and the program files.
 #include "list_service.h"
 #include "options.h"
+#include "release_folder.h"
 
 #include <memory>
 #include <string>
@@ -15,9 +16,10 @@ class Server;
 namespace kavro::server {
 
 // An http or https server (https when the options name a certificate), not yet bound.
-// nullptr and a reason when the certificate or key cannot be used.
+// nullptr and a reason when the certificate or key cannot be used. releases may be
+// nullptr: then the release addresses answer 404.
 std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, ListService &phraseBackups,
-                                                std::string &error);
+                                                const ReleaseFolder *releases, std::string &error);
 
 inline constexpr int kListenBacklog = 1024;
 

@@ -77,8 +77,16 @@ int main(int argc, char **argv)
     settings.throttle = options.throttle;
     ListService phraseBackups(*storage, checker, settings);
 
+    std::unique_ptr<ReleaseFolder> releases;
+    if (!options.releaseDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.releaseDir, ec))
+            return fail("the release folder " + options.releaseDir.string() + " is not a folder");
+        releases = std::make_unique<ReleaseFolder>(options.releaseDir);
+    }
+
     std::string error;
-    std::unique_ptr<httplib::Server> server = makeHttpServer(options, phraseBackups, error);
+    std::unique_ptr<httplib::Server> server = makeHttpServer(options, phraseBackups, releases.get(), error);
     if (!server)
         return fail(error);
     const int port = bindHttpServer(*server, options);
@@ -93,6 +101,9 @@ int main(int argc, char **argv)
 
     const std::string host = options.address.find(':') != std::string::npos ? "[" + options.address + "]"
                                                                                : options.address;
+    if (releases)
+        std::fprintf(stderr, "kavro-server %s: releases from %s\n", KAVRO_SERVER_VERSION,
+                     releases->root().string().c_str());
     std::fprintf(stderr, "kavro-server %s: storage %s; Argon2id ops %llu, memory %zu MiB, %d workers\n",
                  KAVRO_SERVER_VERSION, storage->describe().c_str(), checks.limits.opsLimit,
                  checks.limits.memLimit >> 20, options.hashWorkers);

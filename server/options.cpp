@@ -53,7 +53,9 @@ std::string helpText()
 {
     return R"(Usage: kavro-server [options]
 
-The maker's service: phrase backups of the Kavro phrase panel at /2/List.asp.
+The maker's service: phrase backups of the Kavro phrase panel at /2/List.asp, and with
+--release-dir the update list (/2/config.asp), the release page (/2/Updata.htm) and the
+program files (/2/files/...) of a release made with kavro-release.
 
 Listening:
   --address ADDR            address to listen on (default 127.0.0.1; 0.0.0.0 or :: for all)
@@ -61,6 +63,11 @@ Listening:
   --cert FILE --key FILE    serve https with this PEM certificate (chain) and key
   --trusted-proxy NET       a proxy whose X-Forwarded-For header names the client
                             (address or network, e.g. 10.0.0.5 or 10.0.0.0/8; repeatable)
+
+Releases:
+  --release-dir DIR         release folder: Updata.htm, files/ and the signed lists that
+                            kavro-release writes; read at every request, so a new release
+                            is published by running kavro-release again
 
 Storage:
   --storage sqlite|postgres sqlite (default): DIR/kavro.sqlite3, for one machine;
@@ -156,6 +163,13 @@ ParsedOptions parseOptions(const std::vector<std::string_view> &args)
              return {};
          }},
         {"--database", text(o.database)},
+        {"--release-dir",
+         [&o](std::string_view v) -> std::string {
+             if (v.empty())
+                 return "a folder";
+             o.releaseDir = std::filesystem::path(v);
+             return {};
+         }},
         {"--database-connections", integer(o.databaseConnections, 1, 1000)},
         {"--max-body",
          [&o](std::string_view v) -> std::string {

@@ -18,6 +18,9 @@ struct ServerOptions {
     std::string database; // libpq connection string
     int databaseConnections = 4;
     std::filesystem::path dataDir = "kavro-data";
+    // Where the update list, the release page and the program files come from (empty:
+    // no releases served).
+    std::filesystem::path releaseDir;
     std::string certFile;
     std::string keyFile;
     std::size_t maxBody = std::size_t(64) << 20;
