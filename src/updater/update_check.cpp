@@ -1,5 +1,6 @@
 #include "updater/update_check.h"
 
+#include "files/file_bytes.h"
 #include "modules/create_module.h"
 #include "platform/program_info.h"
 #include "updater/download.h"
@@ -181,6 +182,8 @@ QCoro::Task<CheckOutcome> RunUpdateCheck(CheckSetup setup, std::shared_ptr<Check
         }
         if (relative.contains(u'/'))
             folder.mkpath(relative.left(relative.lastIndexOf(u'/')));
+        // What an interrupted download left beside its target goes before a new one.
+        files::removeLeftoverTemporaries(QFileInfo(target).path());
 
         downloader.setURL(file.downUrl);
         downloader.setSaveFile(target);

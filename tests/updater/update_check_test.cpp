@@ -171,8 +171,17 @@ TEST_F(UpdateCheck, NewAndChangedFilesAreDownloadedAndLibrariesRegistered)
                                        + fileLine("表格", "Sub\\Deep\\Grid.ocx", "no", grid)
                                        + fileLine("订单", "KavroOrder.DLL", "3", upper),
                                        1765594800);
+    // Left behind by a download that was cut off by a crash long ago.
+    const QString leftover = u"Sub/Deep/Grid.ocx"_s + QStringView(kavro::files::kTemporaryMarker) + u"Ab3dE9"_s;
+    writeFile(leftover, "half a file");
+    {
+        QFile f(path(leftover));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
     EXPECT_EQ(run(list), CheckOutcome::Finished);
     EXPECT_TRUE(view->errors.isEmpty()) << view->errors.join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(leftover)));
     EXPECT_EQ(fileBytes(u"KavroMessage.so"_s), plugin);
     EXPECT_EQ(fileBytes(u"Sub/Deep/Grid.ocx"_s), grid);
     EXPECT_EQ(fileBytes(u"KavroOrder.DLL"_s), upper);
