@@ -218,15 +218,17 @@ std::unique_ptr<httplib::Server> makeHttpServer(const ServerOptions &options, Li
             sendRelease(answer(*releases, req), res);
         };
     };
-    server->Get(std::string(release::kListPath), releaseRoute([](const ReleaseFolder &folder, const httplib::Request &req) {
-        std::optional<std::string> ver;
-        if (req.has_param("Ver"))
-            ver = req.get_param_value("Ver");
-        requestState().note.mod = printableText(ver.value_or(std::string()), 32);
-        return folder.updateList(ver);
-    }));
-    server->Get(std::string(release::kPagePath),
-                releaseRoute([](const ReleaseFolder &folder, const httplib::Request &) { return folder.page(); }));
+    server->Get(std::string(release::kListPath),
+                releaseRoute([](const ReleaseFolder &folder, const httplib::Request &req) {
+                    std::optional<std::string> ver;
+                    if (req.has_param("Ver"))
+                        ver = req.get_param_value("Ver");
+                    requestState().note.mod = printableText(ver.value_or(std::string()), 32);
+                    return folder.updateList(ver);
+                }));
+    server->Get(
+        std::string(release::kPagePath),
+        releaseRoute([](const ReleaseFolder &folder, const httplib::Request &) { return folder.page(); }));
     server->Get(std::string(release::kFilesPath) + "(.*)",
                 releaseRoute([](const ReleaseFolder &folder, const httplib::Request &req) {
                     // The path as decoded by the library, not the regular expression's

@@ -52,7 +52,8 @@ bool isPlainRelativePath(std::string_view relative)
     std::size_t start = 0;
     while (true) {
         const std::size_t end = relative.find('/', start);
-        const std::string_view part = relative.substr(start, end == std::string_view::npos ? end : end - start);
+        const std::string_view part =
+            relative.substr(start, end == std::string_view::npos ? end : end - start);
         if (part.empty() || part == "." || part == "..")
             return false;
         if (end == std::string_view::npos)
@@ -75,8 +76,8 @@ std::optional<long long> parseBuildNumber(std::string_view ver)
 {
     long long value = 0;
     const auto [end, error] = std::from_chars(ver.data(), ver.data() + ver.size(), value);
-    if (ver.empty() || ver.front() == '-' || ver.front() == '+' || error != std::errc()
-        || end != ver.data() + ver.size())
+    if (ver.empty() || ver.front() == '-' || ver.front() == '+' || error != std::errc() ||
+        end != ver.data() + ver.size())
         return std::nullopt;
     return value;
 }

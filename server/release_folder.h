@@ -13,9 +13,9 @@ namespace kavro::server {
 struct ReleaseAnswer {
     int status = 404;
     std::string contentType;
-    std::string body;            // the list
-    std::filesystem::path file;  // a page or program file to send (status 200)
-    std::string result;          // one word for the log line
+    std::string body;           // the list
+    std::filesystem::path file; // a page or program file to send (status 200)
+    std::string result;         // one word for the log line
 };
 
 // "Updata" (the updater) gives nothing; a build number gives its value. A value that is

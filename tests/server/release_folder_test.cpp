@@ -22,7 +22,8 @@ TEST(ReleaseBuildNumber, OnlyPlainDigitsAreABuild)
 {
     EXPECT_EQ(parseBuildNumber("130401"), 130401);
     EXPECT_EQ(parseBuildNumber("0"), 0);
-    for (const std::string_view bad : {"", "Updata", "-1", "+5", "13040a", "130401 ", " 1", "99999999999999999999"})
+    for (const std::string_view bad :
+         {"", "Updata", "-1", "+5", "13040a", "130401 ", " 1", "99999999999999999999"})
         EXPECT_FALSE(parseBuildNumber(bad)) << bad;
 }
 
@@ -46,14 +47,8 @@ TEST_F(ReleaseFolderTest, HostsOlderThanTheReleaseGetTheUpdaterList)
         std::string body;
     };
     const Case cases[] = {
-        {"Updata", 200, "PLAIN"},
-        {"130401", 200, "RUN"},
-        {"1", 200, "RUN"},
-        {"130402", 200, "PLAIN"},
-        {"130403", 200, "PLAIN"},
-        {std::nullopt, 400, ""},
-        {"", 400, ""},
-        {"updata", 400, ""},
+        {"Updata", 200, "PLAIN"}, {"130401", 200, "RUN"},  {"1", 200, "RUN"}, {"130402", 200, "PLAIN"},
+        {"130403", 200, "PLAIN"}, {std::nullopt, 400, ""}, {"", 400, ""},     {"updata", 400, ""},
         {"130401x", 400, ""},
     };
     const ReleaseFolder folder(dir.path());

@@ -130,7 +130,8 @@ protected:
         ASSERT_EQ(keygen.exitCode, 0) << keygen.err;
         publicKey = keyFromHexFile(dir / "keys/public.key");
         ASSERT_EQ(publicKey.size(), 32);
-        EXPECT_NE(keygen.out.find("-DKAVRO_UPDATE_PUBLIC_KEY=" + publicKey.toHex().toStdString()), std::string::npos)
+        EXPECT_NE(keygen.out.find("-DKAVRO_UPDATE_PUBLIC_KEY=" + publicKey.toHex().toStdString()),
+                  std::string::npos)
             << keygen.out;
 
         root = dir / "release";
@@ -192,16 +193,19 @@ TEST_F(PublishedRelease, ListVerifiesWithTheUpdateCheckAndNamesEveryFileAsServed
     ASSERT_EQ(files.size(), std::size(expected));
     for (const Expected &want : expected) {
         SCOPED_TRACE(want.fileName.toStdString());
-        const auto file = std::find_if(files.begin(), files.end(),
-                                       [&](const updater::FileLine &f) { return f.fileName == want.fileName; });
+        const auto file = std::find_if(files.begin(), files.end(), [&](const updater::FileLine &f) {
+            return f.fileName == want.fileName;
+        });
         ASSERT_NE(file, files.end());
         EXPECT_TRUE(updater::IsSafeFileName(file->fileName));
         EXPECT_EQ(file->ver, want.ver);
         EXPECT_EQ(file->sha256.toStdString(), sha256Hex(want.bytes));
-        EXPECT_EQ(file->modName, QString::fromUtf8(want.fileName == u"KavroMessage.so" ? "KavroMessage" : "说明 文件"));
+        EXPECT_EQ(file->modName,
+                  QString::fromUtf8(want.fileName == u"KavroMessage.so" ? "KavroMessage" : "说明 文件"));
         // The address the check downloads from serves exactly the file the hash names.
         const std::string prefix = server.url();
-        ASSERT_TRUE(file->downUrl.toStdString().starts_with(prefix + "/2/files/")) << file->downUrl.toStdString();
+        ASSERT_TRUE(file->downUrl.toStdString().starts_with(prefix + "/2/files/"))
+            << file->downUrl.toStdString();
         const Reply download = rawGet(server.port(), file->downUrl.toStdString().substr(prefix.size()));
         EXPECT_EQ(download.status, 200);
         EXPECT_EQ(download.body, want.bytes);
@@ -240,8 +244,8 @@ TEST_F(PublishedRelease, AChangedListOrAnotherKeyFailsVerification)
         {"a download address", replaced("/2/files/KavroMessage.so", "/2/files/KavroMessage.sx")},
         {"a file line dropped", withoutAFile},
         {"RunUpdata put in front", "RunUpdata\r\n" + list},
-        {"a line added before the signature", list.substr(0, lastLine) + "\r\nmodName=x&fileName=x.dll&Ver=1&"
-                                                   + list.substr(lastLine)},
+        {"a line added before the signature",
+         list.substr(0, lastLine) + "\r\nmodName=x&fileName=x.dll&Ver=1&" + list.substr(lastLine)},
         {"no signature line", list.substr(0, lastLine + 2)},
     };
     for (const auto &c : cases)
@@ -324,7 +328,8 @@ TEST_F(PublishedRelease, ReleasePageIsServedAndNothingOutsideTheFilesFolder)
     EXPECT_EQ(rawGet(server.port(), "/2/files/escape.so").status, 403);
     EXPECT_EQ(rawGet(server.port(), "/2/files/missing.so").status, 404);
     // A file name with percent-encoded Chinese and a blank is found.
-    EXPECT_EQ(rawGet(server.port(), "/2/files/plugins/%E8%AF%B4%E6%98%8E%20%E6%96%87%E4%BB%B6.txt").body, kTextFile);
+    EXPECT_EQ(rawGet(server.port(), "/2/files/plugins/%E8%AF%B4%E6%98%8E%20%E6%96%87%E4%BB%B6.txt").body,
+              kTextFile);
 }
 
 TEST(ReleaseServer, WithoutAReleaseFolderTheReleaseAddressesAreNotFound)
@@ -332,14 +337,15 @@ TEST(ReleaseServer, WithoutAReleaseFolderTheReleaseAddressesAreNotFound)
     TempDir dir;
     ServerProcess server;
     ASSERT_TRUE(server.start({"--data", (dir / "data").string()}, dir / "server.log"));
-    for (const std::string &target : {listTarget("Updata"), std::string(release::kPagePath), std::string("/2/files/a")}) {
+    for (const std::string &target :
+         {listTarget("Updata"), std::string(release::kPagePath), std::string("/2/files/a")}) {
         const Reply reply = rawGet(server.port(), target);
         EXPECT_EQ(reply.status, 404) << target;
     }
     EXPECT_TRUE(rawGet(server.port(), listTarget("Updata")).body.empty());
 
-    const RunResult missing = testing::runProgram({"--port", "0", "--data", (dir / "data").string(), "--release-dir",
-                                                   (dir / "none").string()});
+    const RunResult missing = testing::runProgram(
+        {"--port", "0", "--data", (dir / "data").string(), "--release-dir", (dir / "none").string()});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("is not a folder"), std::string::npos) << missing.err;
 }
@@ -353,7 +359,8 @@ TEST(ReleaseProgram, RefusesWhatWouldMakeABadListAndWritesNothing)
     const RunResult again = release({"--keygen", (dir / "keys").string()});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_EQ(readFile(dir / "keys/secret.key"), secret);
-    EXPECT_EQ(fs::status(dir / "keys/secret.key").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir / "keys/secret.key").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     writeFile(dir / "bad-key", "1234");
     const std::string key = (dir / "keys/secret.key").string();
@@ -365,14 +372,32 @@ TEST(ReleaseProgram, RefusesWhatWouldMakeABadListAndWritesNothing)
         std::string error;
     };
     const Case cases[] = {
-        {"a name with &", "a&b.dll", {"--secret-key", key, "--url", url}, "a&b.dll: the name cannot go into a list"},
-        {"a name with =", "Ver=1.dll", {"--secret-key", key, "--url", url}, "Ver=1.dll: the name cannot go into a list"},
-        {"a name with :", "c:d.dll", {"--secret-key", key, "--url", url}, "c:d.dll: the name cannot go into a list"},
-        {"an address with &", "", {"--secret-key", key, "--url", "http://x/?a=1&b"}, "the download address may hold"},
+        {"a name with &",
+         "a&b.dll",
+         {"--secret-key", key, "--url", url},
+         "a&b.dll: the name cannot go into a list"},
+        {"a name with =",
+         "Ver=1.dll",
+         {"--secret-key", key, "--url", url},
+         "Ver=1.dll: the name cannot go into a list"},
+        {"a name with :",
+         "c:d.dll",
+         {"--secret-key", key, "--url", url},
+         "c:d.dll: the name cannot go into a list"},
+        {"an address with &",
+         "",
+         {"--secret-key", key, "--url", "http://x/?a=1&b"},
+         "the download address may hold"},
         {"not http", "", {"--secret-key", key, "--url", "file:///tmp/"}, "the download address must be"},
-        {"a bad key", "", {"--secret-key", (dir / "bad-key").string(), "--url", url}, "does not hold a secret key"},
+        {"a bad key",
+         "",
+         {"--secret-key", (dir / "bad-key").string(), "--url", url},
+         "does not hold a secret key"},
         {"no key", "", {"--url", url}, "give --secret-key"},
-        {"older than published", "", {"--secret-key", key, "--url", url, "--released", "10"}, "is older than"},
+        {"older than published",
+         "",
+         {"--secret-key", key, "--url", url, "--released", "10"},
+         "is older than"},
         {"a bad build", "", {"--secret-key", key, "--url", url, "--host-build", "x"}, "--host-build takes"},
     };
     for (const Case &c : cases) {

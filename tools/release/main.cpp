@@ -120,10 +120,11 @@ int keygen(const QString &folder)
     if (!kavro::release::WriteKeyPair(folder, publicKey, why))
         return fail(why);
     const QString dir = QDir(folder).absolutePath();
-    WriteToConsole(stdout, QString(u"Public key:  "_s + QString::fromLatin1(publicKey.toHex()) + u"\nSecret key:  "_s
-                            + dir + u"/secret.key (keep it private and outside any repository)\nBuild with:  "_s
-                            + u"-DKAVRO_UPDATE_PUBLIC_KEY="_s + QString::fromLatin1(publicKey.toHex()) + u'\n')
-                               .toStdString());
+    WriteToConsole(
+        stdout, QString(u"Public key:  "_s + QString::fromLatin1(publicKey.toHex()) + u"\nSecret key:  "_s +
+                        dir + u"/secret.key (keep it private and outside any repository)\nBuild with:  "_s +
+                        u"-DKAVRO_UPDATE_PUBLIC_KEY="_s + QString::fromLatin1(publicKey.toHex()) + u'\n')
+                    .toStdString());
     return 0;
 }
 
@@ -151,8 +152,8 @@ int sign(const Arguments &args)
         const std::optional<qint64> before = release::ReleasedOf(previous.readAll());
         // Clients that applied the published list refuse an older one whole.
         if (before && released < *before)
-            return fail(u"the release time "_s + QString::number(released) + u" is older than the published list's ("_s
-                        + QString::number(*before) + u")"_s);
+            return fail(u"the release time "_s + QString::number(released) +
+                        u" is older than the published list's ("_s + QString::number(*before) + u")"_s);
     }
 
     const release::BuiltList built = release::BuildListLines({filesFolder, *baseUrl, released});
@@ -168,21 +169,22 @@ int sign(const Arguments &args)
     const QString runUpdataPath = folder.filePath(QString::fromLatin1(release::kRunUpdataListFile));
     const QString hostBuildPath = folder.filePath(QString::fromLatin1(release::kHostBuildFile));
     if (args.hostBuild) {
-        const QByteArray runUpdata =
-            updater::SignList(QByteArray("RunUpdata\r\n") + built.lines, *secretKey);
-        if (!writeAtomically(runUpdataPath, runUpdata) || !writeAtomically(listPath, list)
-            || !writeAtomically(hostBuildPath, QByteArray::number(*args.hostBuild) + '\n'))
+        const QByteArray runUpdata = updater::SignList(QByteArray("RunUpdata\r\n") + built.lines, *secretKey);
+        if (!writeAtomically(runUpdataPath, runUpdata) || !writeAtomically(listPath, list) ||
+            !writeAtomically(hostBuildPath, QByteArray::number(*args.hostBuild) + '\n'))
             return fail(u"cannot write the lists into "_s + folder.absolutePath());
     } else {
         // The build number goes first, so no old host is sent to the updater for a list
         // of an earlier release.
-        if ((QFileInfo::exists(hostBuildPath) && !QFile::remove(hostBuildPath))
-            || (QFileInfo::exists(runUpdataPath) && !QFile::remove(runUpdataPath)) || !writeAtomically(listPath, list))
+        if ((QFileInfo::exists(hostBuildPath) && !QFile::remove(hostBuildPath)) ||
+            (QFileInfo::exists(runUpdataPath) && !QFile::remove(runUpdataPath)) ||
+            !writeAtomically(listPath, list))
             return fail(u"cannot write the list into "_s + folder.absolutePath());
     }
 
-    QString report = u"Signed "_s + QString::number(built.files) + u" files, released "_s + QString::number(released)
-        + u", with public key "_s + QString::fromLatin1(publicKey.toHex()) + u'\n';
+    QString report = u"Signed "_s + QString::number(built.files) + u" files, released "_s +
+                     QString::number(released) + u", with public key "_s +
+                     QString::fromLatin1(publicKey.toHex()) + u'\n';
     if (publicKey != updater::UpdatePublicKey())
         report += u"Note: this kavro-release was built with another public key; programs of that build "
                   u"refuse this list.\n"_s;

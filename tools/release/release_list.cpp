@@ -56,7 +56,8 @@ bool writeNewFile(const QString &path, const QByteArray &bytes, mode_t mode)
 std::optional<QString> NormalizedBaseUrl(const QString &url, QString &why)
 {
     const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() || (parsed.scheme() != u"http" && parsed.scheme() != u"https") || parsed.host().isEmpty()) {
+    if (!parsed.isValid() || (parsed.scheme() != u"http" && parsed.scheme() != u"https") ||
+        parsed.host().isEmpty()) {
         why = u"the download address must be an http or https address"_s;
         return std::nullopt;
     }
@@ -82,7 +83,8 @@ BuiltList BuildListLines(const ListSettings &settings)
 
     const QDir folder(QFileInfo(settings.filesFolder).absoluteFilePath());
     QStringList names;
-    QDirIterator it(folder.path(), QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator it(folder.path(),
+                    QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
@@ -102,7 +104,9 @@ BuiltList BuildListLines(const ListSettings &settings)
         // The list names sub-folders with "\" as the program folder's own system does.
         const QString fileName = QString(relative).replace(u'/', u'\\');
         if (!updater::IsSafeFileName(fileName) || !fitsField(fileName)) {
-            built.problems.append(relative + u": the name cannot go into a list (no \"&\", \"=\", \":\", \"\\\" or control characters)"_s);
+            built.problems.append(
+                relative +
+                u": the name cannot go into a list (no \"&\", \"=\", \":\", \"\\\" or control characters)"_s);
             continue;
         }
         const QString path = folder.filePath(relative);
@@ -120,9 +124,9 @@ BuiltList BuildListLines(const ListSettings &settings)
             continue;
         }
         const QString modName = QFileInfo(relative).baseName();
-        const QString line = u"modName="_s + modName + u"&fileName="_s + fileName + u"&Ver="_s + ver
-            + u"&DownUrl="_s + DownloadAddress(settings.baseUrl, relative) + u"&Sha256="_s
-            + QString::fromLatin1(sha256->toHex()) + u"&\r\n"_s;
+        const QString line = u"modName="_s + modName + u"&fileName="_s + fileName + u"&Ver="_s + ver +
+                             u"&DownUrl="_s + DownloadAddress(settings.baseUrl, relative) + u"&Sha256="_s +
+                             QString::fromLatin1(sha256->toHex()) + u"&\r\n"_s;
         built.lines += line.toUtf8();
         ++built.files;
     }
@@ -181,8 +185,8 @@ bool WriteKeyPair(const QString &folder, QByteArray &publicKey, QString &why)
         why = u"libsodium could not make a key pair"_s;
         return false;
     }
-    const bool ok = writeNewFile(secretFile, pair.secretKey.toHex() + '\n', 0600)
-        && writeNewFile(publicFile, pair.publicKey.toHex() + '\n', 0644);
+    const bool ok = writeNewFile(secretFile, pair.secretKey.toHex() + '\n', 0600) &&
+                    writeNewFile(publicFile, pair.publicKey.toHex() + '\n', 0644);
     pair.secretKey.fill('\0');
     if (!ok) {
         why = u"cannot write the key files in "_s + folder;

@@ -18,7 +18,7 @@ struct ListSettings {
 };
 
 struct BuiltList {
-    QByteArray lines;     // unsigned: the release time and one line per file, each ending in CR LF
+    QByteArray lines; // unsigned: the release time and one line per file, each ending in CR LF
     int files = 0;
     QStringList problems; // files that cannot go into a list; nothing is written then
 };
