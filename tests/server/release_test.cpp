@@ -344,6 +344,7 @@ TEST(ReleaseServer, WithoutAReleaseFolderTheReleaseAddressesAreNotFound)
     }
     EXPECT_TRUE(rawGet(server.port(), listTarget("Updata")).body.empty());
 
+    EXPECT_NE(testing::runProgram({"--help"}).out.find("--release-dir DIR"), std::string::npos);
     const RunResult missing = testing::runProgram(
         {"--port", "0", "--data", (dir / "data").string(), "--release-dir", (dir / "none").string()});
     EXPECT_EQ(missing.exitCode, 2);
