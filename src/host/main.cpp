@@ -23,6 +23,10 @@ int main(int argc, char **argv)
 {
     if (const auto code = kavro::platform::AnswerInfoOption(argc, argv, kInfo))
         return *code;
+    // Before any application object, the message box's included: the order module's
+    // browser, loaded from a plugin, needs shared OpenGL contexts (without them the
+    // process crashes when it starts).
+    kavro::browser::prepareBrowserProcess();
 
     // Without the window manager's back end there is nothing to attach to: say so and end.
     kavro::platform::Desktop *desktop = kavro::platform::nativeDesktop();
@@ -36,9 +40,6 @@ int main(int argc, char **argv)
     }
     kavro::platform::setDesktop(desktop);
 
-    // Before the application object: the order module's browser, loaded from a plugin,
-    // needs shared OpenGL contexts (without them the process crashes when it starts).
-    kavro::browser::prepareBrowserProcess();
     QApplication app(argc, argv);
     // The tray keeps the program alive while none of its windows is shown.
     QApplication::setQuitOnLastWindowClosed(false);
