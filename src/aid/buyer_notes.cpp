@@ -161,6 +161,36 @@ bool BuyerNotes::IsEncodedText(const QByteArray &bytes)
     return true;
 }
 
+QList<NotesViewerRow> NotesViewerRowsOf(const QString &content)
+{
+    QList<NotesViewerRow> rows;
+    const QStringList lines = content.split(kCrLf);
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        NotesViewerRow row;
+        row.buyerId = TextBetween(line, u"BuyersID="_s, u"&UserMemo="_s);
+        row.memo = TextBetween(line, u"&UserMemo="_s, u"&BuyersCredit"_s);
+        row.percentage = TextBetween(line, u"百分比"_s, u","_s);
+        bool ok = false;
+        const double value = TextBetween(line, u"百分比"_s, u"%,"_s).toDouble(&ok);
+        row.red = ok && value > 2;
+        row.saveTime = TextBetween(line, u"SaveTime="_s, u"&"_s);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<NotesViewerRow> NotesViewerRows(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || !BuyerNotes::IsEncodedText(bytes))
+        return {};
+    return NotesViewerRowsOf(files::DecodeText(web::FromAnsi(bytes)));
+}
+
 QString MoveAsideDamaged(const QString &path)
 {
     QString target = path + u".damaged"_s;

@@ -102,6 +102,21 @@ private:
     QList<BuyerRecord> m_records;
 };
 
+// One row of the notes viewer, read straight from the file.
+struct NotesViewerRow {
+    QString buyerId;
+    QString memo;
+    QString percentage;
+    QString saveTime;
+    bool red = false; // the percentage is above 2
+
+    bool operator==(const NotesViewerRow &) const = default;
+};
+// The notes viewer's snapshot of the file: one row per line, duplicates included, in file
+// order. A missing or unreadable file gives no rows; the file is never changed here.
+QList<NotesViewerRow> NotesViewerRows(const QString &path);
+QList<NotesViewerRow> NotesViewerRowsOf(const QString &content);
+
 // Moves a damaged file aside as "<path>.damaged", numbered when that exists. Returns the
 // new name, empty when it could not be moved.
 QString MoveAsideDamaged(const QString &path);

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "aid/buyer_card_widget.h"
 #include "aid/page_window.h"
 #include "aid/phrase_match.h"
 #include "aid/win8button.h"
@@ -41,9 +42,11 @@ Form1::Form1(QWidget *parent)
     resize(600, kHeight);
 
     // The buyer card and its learning button; they come to life with the card itself.
-    m_card = new QWidget(this);
-    m_card->setObjectName(u"card"_s);
+    m_buyerCard = new BuyerCardWidget(this);
+    m_card = m_buyerCard;
     m_card->setGeometry(1, 1, kCardWidth - 1, kHeight - 2);
+    // Another buyer: no suggestion row stays selected.
+    connect(m_buyerCard, &BuyerCardWidget::buyerChanged, this, [this] { m_rows.MsghotKeyIndex = -1; });
     auto *learn = new controls::SkinButton(u"智能学习"_s, m_card);
     learn->setObjectName(u"learnButton"_s);
     learn->setToolTip(u"自动学习客服聊天"_s);
@@ -93,6 +96,7 @@ void Form1::Start(platform::Hwnd chatWindow, const QString &userName)
                                                        web::setting(web::keys::RobotDataPassword)});
     connect(m_robot.get(), &RobotRunner::answered, this, &Form1::showRobotResult);
     m_robot->Prepare();
+    m_buyerCard->Start(UserName, [this] { return m_sdk.GetUserName(WWgztHwnd); });
     m_timer1.start();
     m_timer3.start();
 }
@@ -122,8 +126,10 @@ QString Form1::readPage()
 
 void Form1::handleText1(const Text1Change &change)
 {
-    if (change.changed)
+    if (change.changed) {
+        m_buyerCard->RefreshHint();
         m_rows.HideTip();
+    }
     if (change.search)
         MatchPhrases(m_rows, m_store.table(), m_store.phrasesLoaded(), m_watch.Text1());
 }

@@ -23,6 +23,7 @@ class QAbstractButton;
 
 namespace kavro::aid {
 
+class BuyerCardWidget;
 class win8button;
 
 class Form1 : public QWidget {
@@ -65,6 +66,7 @@ public:
     win8button *keyList(int i) const { return m_keyList.at(size_t(i)); }
     QLabel *TipLab() const { return m_tipLab; }
     QWidget *card() const { return m_card; }
+    BuyerCardWidget *buyerCard() const { return m_buyerCard; }
     QAbstractButton *learnButton() const { return m_learnButton; }
     QTimer &Timer1() { return m_timer1; }
     QTimer &Timer3() { return m_timer3; }
@@ -111,6 +113,7 @@ private:
     std::array<win8button *, SuggestionRows::kCount> m_keyList{};
     QLabel *m_tipLab = nullptr;
     QWidget *m_card = nullptr;
+    BuyerCardWidget *m_buyerCard = nullptr;
     QAbstractButton *m_learnButton = nullptr;
     QTimer m_timer1;
     QTimer m_timer3;
