@@ -12,6 +12,7 @@
 #include "orders/panel/form2.h"
 #include "orders/panel/more_menu.h"
 #include "orders/panel/order_list_area.h"
+#include "orders/panel/order_popups.h"
 #include "orders/panel/order_view.h"
 #include "orders/panel/picture_loader.h"
 #include "orders/panel/pictures.h"
@@ -54,7 +55,7 @@ constexpr int kAdvancedHeight = 112;
 
 Form1::Form1(QWidget *parent, PageFetch fetch)
     : QWidget(parent),
-      m_fetch(fetch ? std::move(fetch) : httpGet()),
+      m_fetch(fetch ? fetch : httpGet()),
       m_search(new SearchBox(this)),
       m_pictures(new PictureLoader(this)),
       m_list(new OrderListArea(m_pictures, this)),
@@ -114,6 +115,10 @@ Form1::Form1(QWidget *parent, PageFetch fetch)
     connect(b, &browser::Browser::documentComplete, this,
             [this](const QUrl &url) { (void)signInDocumentComplete(url); });
     m_overlay->hide();
+    m_popups = new OrderPopups(*this, m_fetch);
+    // A given fetch (a stand-in) also answers the cookie-less requests.
+    if (fetch)
+        m_popups->setServerFetch(fetch);
     resize(kOrderViewWidthTwips / 15, 600);
 }
 
@@ -130,6 +135,7 @@ void Form1::Start(const QString &userName, platform::Hwnd chatWindow, platform::
 {
     m_userName = userName;
     setChatWindow(chatWindow, inputBox);
+    m_popups->start(userName);
     // The sign-in panel stays hidden: with a signed-in state the page leads on to the
     // sold-items page and the handling completes unseen.
     runPlan(StartSignIn(m_state));

@@ -34,6 +34,7 @@ class AdvancedSearch;
 class Form2;
 class MoreMenu;
 class OrderListArea;
+class OrderPopups;
 class OrderView;
 class PictureLoader;
 class SearchBox;
@@ -80,13 +81,15 @@ public:
     // The action window, once an action link was used.
     Form2 *actionWindow() const;
     browser::BackgroundBrowser *chatLinkBrowser() const { return m_chatLink; }
+    // Logistics, memo, quick-memo and description panels (they answer the signals below).
+    OrderPopups *popups() const { return m_popups; }
     platform::Hwnd inputBox() const { return m_inputBox; }
 
     // Closes the action window; the list and the sign-in stop where they are.
     void closeActionWindow();
 
 signals:
-    // Panels of other parts of the module, asked for by the list (not built here).
+    // Panels asked for by the list, answered by popups().
     void logisticsRequested(const QString &orderNum);
     void memoRequested(int index);
     void descriptionRequested(int index, int item);
@@ -148,6 +151,7 @@ private:
     SignInPanel *m_signIn;
     QPointer<Form2> m_form2;
     browser::BackgroundBrowser *m_chatLink = nullptr;
+    OrderPopups *m_popups = nullptr;
 
     std::unique_ptr<OrderListFlow> m_flow;
     std::unique_ptr<SignInRunner> m_runner;

@@ -69,7 +69,10 @@ QCoro::Task<> MemoFlow::Save(QString memoText, int flag)
     if (m_busy)
         co_return;
     if (m_readFailed) {
-        if (!m_sink.confirmOverwrite())
+        // The question waits for the seller; the editor may close meanwhile.
+        const std::shared_ptr<Run> life = m_life;
+        const bool overwrite = m_sink.confirmOverwrite();
+        if (life->ended || !overwrite)
             co_return;
         m_readFailed = false;
     }
