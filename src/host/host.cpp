@@ -1,10 +1,10 @@
 #include "host/host.h"
 
 #include "controls/cjk_font.h"
-#include "host/auto_checker_form.h"
 #include "host/bottom_form.h"
 #include "host/main_form.h"
 #include "host/tray_form.h"
+#include "updater/auto_checker_form.h"
 
 #include <QAbstractButton>
 
@@ -21,15 +21,37 @@ Host::~Host()
     delete tray_;
 }
 
+void Host::setCheckSetup(updater::CheckSetup setup)
+{
+    checkSetup_ = std::move(setup);
+}
+
 void Host::start()
 {
-    if (checker_ || tray_)
+    if (checker_ || tray_ || ended_)
         return;
     controls::ensureCjkFont();
     // The update check comes first; the tray follows when it is done.
-    checker_ = new AutoCheckerForm;
-    connect(checker_, &AutoCheckerForm::finished, this, &Host::showTray);
+    checker_ = checkSetup_ ? new updater::AutoCheckerForm(*checkSetup_) : new updater::AutoCheckerForm;
+    connect(checker_, &updater::AutoCheckerForm::finished, this, &Host::showTray);
+    connect(checker_, &updater::AutoCheckerForm::updaterStarted, this, &Host::endForUpdater);
     checker_->run();
+}
+
+void Host::dropChecker()
+{
+    if (checker_) {
+        checker_->hide();
+        checker_->deleteLater();
+        checker_ = nullptr;
+    }
+}
+
+void Host::endForUpdater()
+{
+    dropChecker();
+    ended_ = true;
+    emit exited();
 }
 
 void Host::showTray()
@@ -43,11 +65,7 @@ void Host::showTray()
             emit exited();
         });
     }
-    if (checker_) {
-        checker_->hide();
-        checker_->deleteLater();
-        checker_ = nullptr;
-    }
+    dropChecker();
 }
 
 TrayForm *Host::trayForm() const

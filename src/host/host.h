@@ -2,16 +2,23 @@
 // Public entry to the host program: the real `Kavro` executable and the demo
 // both create one Host and call start().
 
+#include "updater/update_check.h"
+
 #include <QList>
 #include <QObject>
+
+#include <optional>
 
 class QAbstractButton;
 class QWidget;
 
+namespace kavro::updater {
+class AutoCheckerForm;
+}
+
 namespace kavro::host {
 
 class TrayForm;
-class AutoCheckerForm;
 
 class Host : public QObject {
     Q_OBJECT
@@ -19,7 +26,13 @@ public:
     explicit Host(QObject *parent = nullptr);
     ~Host() override;
 
-    // Runs the start-up order: the update check form, then the tray.
+    // The update check start() runs, instead of the product's own (settings, built-in
+    // key, the maker's service): tests and the demo check against a server of theirs.
+    // Call before start().
+    void setCheckSetup(updater::CheckSetup setup);
+
+    // Runs the start-up order: the update check form, then the tray; or, when the check
+    // started the updater, the end of the host (exited()) without a tray.
     void start();
 
     // The tray form (its pop-up and icon); null before start().
@@ -38,13 +51,18 @@ public slots:
     void openTrayPopup();
 
 signals:
-    // Emitted once when the user chooses "退出程序" (the program then ends).
+    // Emitted once when the program is to end: the user chose "退出程序", or the update
+    // check handed over to the updater, which replaces files the host would keep locked.
     void exited();
 
 private:
     void showTray();
+    void endForUpdater();
+    void dropChecker();
 
-    AutoCheckerForm *checker_ = nullptr;
+    std::optional<updater::CheckSetup> checkSetup_;
+    updater::AutoCheckerForm *checker_ = nullptr;
+    bool ended_ = false;
     TrayForm *tray_ = nullptr;
 };
 

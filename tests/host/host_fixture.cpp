@@ -2,9 +2,11 @@
 
 #include "controls/message_box.h"
 #include "controls/window_stacking.h"
+#include "updater/update_list.h"
 #include "web/settings.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +107,21 @@ Main *HostTest::openWorkbenchManual(const QString &account)
     if (bench)
         bench->Timer1()->stop();
     return bench;
+}
+
+updater::CheckSetup HostTest::quietCheck(const QString &programFolder)
+{
+    const updater::UpdateKeyPair keys = updater::MakeUpdateKeyPair();
+    updater::CheckSetup setup;
+    setup.mode = updater::CheckMode::Host;
+    setup.programFolder = programFolder;
+    setup.serviceAddress = QStringLiteral("http://maker.invalid");
+    setup.iniFile = web::settingsFile();
+    setup.publicKey = keys.publicKey;
+    setup.runProgram = [](const QString &, modules::WindowStyle, bool, bool) { return qint64(-1); };
+    const QString list = QString::fromUtf8(updater::SignList(updater::ReleasedLine(1000), keys.secretKey));
+    setup.fetchList = [list](const QString &) -> QCoro::Task<QString> { co_return list; };
+    return setup;
 }
 
 QStringList HostTest::operationsFrom(qsizetype from) const

@@ -10,6 +10,7 @@
 #include "program_folder.h"
 #include "recorder.h"
 #include "support/sim/sim_world.h"
+#include "updater/update_check.h"
 #include "web/shell.h"
 
 #include <QList>
@@ -61,6 +62,10 @@ protected:
     Main *openWorkbenchManual(const QString &account);
 
     recording::Recorder &rec = recording::Recorder::instance();
+    // An update check for Host::start() that gets a signed list with no files at once
+    // (the product's own would wait on the maker's service) and starts nothing.
+    static updater::CheckSetup quietCheck(const QString &programFolder);
+
     // Operations of the log from index `from` on, as "module.operation".
     QStringList operationsFrom(qsizetype from) const;
 

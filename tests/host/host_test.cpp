@@ -18,9 +18,11 @@ class HostEntryTest : public HostTest {};
 TEST_F(HostEntryTest, StartShowsTheTrayAndRunsToExit)
 {
     Host host;
+    host.setCheckSetup(quietCheck(env().folder().path()));
     EXPECT_EQ(host.trayForm(), nullptr);
     host.start();
-    ASSERT_NE(host.trayForm(), nullptr);
+    // The tray follows the update check.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.trayForm() != nullptr; }, 5000));
     EXPECT_FALSE(host.trayForm()->isVisible());
     EXPECT_EQ(host.workbench(), nullptr);
     EXPECT_EQ(host.bottomPanel(), nullptr);
