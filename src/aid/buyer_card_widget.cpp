@@ -136,6 +136,9 @@ BuyerCardWidget::BuyerCardWidget(QWidget *parent)
     m_memo->setObjectName(u"Userpingjia"_s);
     m_memo->setGeometry(6, kMemoTop, kPictureWidth - 12, kMemoHeight);
     m_memo->setFrameShape(QFrame::Box);
+    // Focus only by a click (or a click on the hint): the panel must not take the seller's
+    // keys away from the chat when it is shown.
+    m_memo->setFocusPolicy(Qt::ClickFocus);
     m_memo->installEventFilter(this);
     connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
         if (m_applying || !m_card)

@@ -258,3 +258,35 @@ TEST_F(BuyerNotesFile, AFailedSaveLeavesTheOldFile)
     const QStringList left = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList{u"BuyersData.xml"_s}); // no temporary file stays behind
 }
+
+TEST(BuyerNotesViewer, RowsStraightFromTheLines)
+{
+    const struct {
+        const char *name;
+        QString line;
+        NotesViewerRow row;
+    } cases[] = {
+        {"above 2 is red", line(u"a"_s, u"m"_s, u"中评1,差评2,中差评百分比2.01%,总信誉5."_s, u"t1"_s),
+         {u"a"_s, u"m"_s, u"2.01%"_s, u"t1"_s, true}},
+        {"exactly 2 is not", line(u"b"_s, {}, u"中评1,差评2,中差评百分比2%,总信誉5."_s, u"t2"_s),
+         {u"b"_s, {}, u"2%"_s, u"t2"_s, false}},
+        {"no credit", line(u"c"_s, {}, {}, u"t3"_s), {u"c"_s, {}, {}, u"t3"_s, false}},
+        {"not a number", line(u"d"_s, {}, u"中差评百分比x%,"_s, u"t4"_s), {u"d"_s, {}, u"x%"_s, u"t4"_s, false}},
+    };
+    for (const auto &c : cases) {
+        const QList<NotesViewerRow> rows = NotesViewerRowsOf(c.line);
+        ASSERT_EQ(rows.size(), 1) << c.name;
+        EXPECT_EQ(rows.at(0), c.row) << c.name;
+    }
+}
+
+TEST_F(BuyerNotesFile, TheViewerNeverChangesTheFile)
+{
+    EXPECT_TRUE(NotesViewerRows(path).isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    writeAll(path, "zz");
+    EXPECT_TRUE(NotesViewerRows(path).isEmpty());
+    EXPECT_EQ(readAll(path), "zz");
+    writeAll(path, encoded(line(u"a"_s, {}, {}, u"t"_s) + line(u"a"_s, u"2"_s, {}, u"t"_s)));
+    EXPECT_EQ(NotesViewerRows(path).size(), 2); // a snapshot of the lines, duplicates too
+}
