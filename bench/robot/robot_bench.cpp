@@ -242,7 +242,8 @@ int main(int argc, char **argv)
     const QString which = sizes ? QString::fromLatin1(sizes) : u"10000,100000,1000000"_s;
     for (const QString &size : which.split(u',')) {
         const int pairs = size.toInt();
-        search(folder.path(), corpus, pairs, pairs >= 1000000 ? 100 : kQuestions);
+        if (pairs > 0)
+            search(folder.path(), corpus, pairs, pairs >= 1000000 ? 100 : kQuestions);
     }
     cut(folder.path(), corpus);
     return 0;

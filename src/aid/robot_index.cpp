@@ -27,7 +27,8 @@ void RobotIndex::Add(qint64 rowid, const QString &askMsg)
     const int n = int(askMsg.size());
     for (int p = 0; p + WordDictionary::kShortest <= n; ++p) {
         bool letters = false;
-        for (int length = 1; length <= WordDictionary::kLongest && p + length <= n; ++length) {
+        const int longest = dict.LongestFoldedFrom(text[p], text[p + 1]);
+        for (int length = 1; length <= longest && p + length <= n; ++length) {
             const char16_t c = text[p + length - 1];
             letters = letters || FoldLetter(c) != c || (c >= u'A' && c <= u'Z');
             if (length < WordDictionary::kShortest)

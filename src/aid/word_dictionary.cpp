@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <bit>
 #include <mutex>
 
@@ -89,6 +90,10 @@ void WordDictionary::build(const QStringList &words)
             folded[i] = FoldLetter(text[i]);
             letters = letters || folded[i] != text[i] || (text[i] >= u'A' && text[i] <= u'Z');
         }
+        uint8_t &longest = m_longest[pairSlot(text[0], text[1])];
+        longest = uint8_t(std::max<int>(longest, length));
+        uint8_t &longestFolded = m_longestFolded[pairSlot(folded[0], folded[1])];
+        longestFolded = uint8_t(std::max<int>(longestFolded, length));
         const auto foldedId = int32_t(m_foldedCount);
         if (insert(m_folded, folded, length, foldedId) == foldedId)
             ++m_foldedCount;
@@ -110,6 +115,31 @@ int32_t WordDictionary::FindFolded(const char16_t *text, int length) const
     for (int i = 0; i < length; ++i)
         folded[i] = FoldLetter(text[i]);
     return find(m_folded, folded, length);
+}
+
+int WordDictionary::LongestWordAt(const char16_t *text, int longest) const
+{
+    longest = std::min(longest, kLongest);
+    if (m_exact.empty() || longest < kShortest)
+        return 0;
+    const size_t mask = m_exact.size() - 1;
+    Key keys[kLongest + 1];
+    size_t places[kLongest + 1];
+    for (int length = longest; length >= kShortest; --length) {
+        keys[length] = keyOf(text, length);
+        places[length] = hashOf(keys[length]) & mask;
+        __builtin_prefetch(&m_exact[places[length]]);
+    }
+    for (int length = longest; length >= kShortest; --length) {
+        for (size_t at = places[length];; at = (at + 1) & mask) {
+            const Slot &s = m_exact[at];
+            if (s.high == 0)
+                break;
+            if (s.high == keys[length].high && s.low == keys[length].low)
+                return length;
+        }
+    }
+    return 0;
 }
 
 std::shared_ptr<const WordDictionary> WordDictionary::FromWords(const QStringList &words)
@@ -168,10 +198,9 @@ QStringList CutWords(const WordDictionary &dictionary, const QString &question)
     int start = 0;
     while (start < n) {
         int length = std::min(WordDictionary::kLongest, n - start);
-        for (; length >= WordDictionary::kShortest; --length) {
-            if (dictionary.Find(text + start, length) >= 0)
-                break;
-        }
+        if (length >= WordDictionary::kShortest)
+            length = dictionary.LongestWordAt(text + start,
+                                              std::min(length, dictionary.LongestFrom(text[start], text[start + 1])));
         if (length >= WordDictionary::kShortest) {
             words.append(q.mid(start, length));
             start += length;

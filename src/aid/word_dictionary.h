@@ -25,6 +25,11 @@ public:
     // For tests and benchmarks.
     static std::shared_ptr<const WordDictionary> FromWords(const QStringList &words);
 
+    // The length of the longest word that the text starts with, trying at most `longest`
+    // characters (and no fewer than two); 0 when none. Same answers as Find from the longest
+    // piece down, but the slots of all pieces are fetched from memory at once.
+    int LongestWordAt(const char16_t *text, int longest) const;
+
     // Word ids are 0 .. size() - 1; -1 for a text that is not a word.
     int32_t Find(const char16_t *text, int length) const;
     // The same with ASCII letters taken as upper case on both sides: ids 0 .. foldedSize() - 1
@@ -32,6 +37,15 @@ public:
     int32_t FindFolded(const char16_t *text, int length) const;
     int32_t FoldedOf(int32_t word) const { return m_foldedOf[size_t(word)]; }
     bool HasLetters(int32_t word) const { return m_hasLetters[size_t(word)]; }
+
+    // At least the length of the longest word that starts with these two characters, 0 or 1
+    // when none does (exact, and folded): longer pieces from there need no look-up. The
+    // table is small enough to stay in the processor's cache, the words are not.
+    int LongestFrom(char16_t first, char16_t second) const { return m_longest[pairSlot(first, second)]; }
+    int LongestFoldedFrom(char16_t first, char16_t second) const
+    {
+        return m_longestFolded[pairSlot(FoldLetterOf(first), FoldLetterOf(second))];
+    }
 
     uint32_t size() const { return uint32_t(m_foldedOf.size()); }
     uint32_t foldedSize() const { return m_foldedCount; }
@@ -50,6 +64,16 @@ private:
 
     Table m_exact;
     Table m_folded;
+    static char16_t FoldLetterOf(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+    // Pairs share slots: a slot holds the longest of its pairs' words.
+    static constexpr int kPairBits = 20;
+    static size_t pairSlot(char16_t first, char16_t second)
+    {
+        return size_t(((uint32_t(first) << 16 | second) * 0x9E3779B1u) >> (32 - kPairBits));
+    }
+
+    std::vector<uint8_t> m_longest = std::vector<uint8_t>(size_t(1) << kPairBits, 0);
+    std::vector<uint8_t> m_longestFolded = std::vector<uint8_t>(size_t(1) << kPairBits, 0);
     std::vector<int32_t> m_foldedOf;
     std::vector<bool> m_hasLetters;
     uint32_t m_foldedCount = 0;

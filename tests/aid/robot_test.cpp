@@ -451,6 +451,22 @@ TEST(BuiltDictionary, HoldsJiebasWordsOfTwoToFiveCharacters)
               (QStringList{u"这款"_s, u"手机"_s, u"现货"_s, u"今天"_s, u"快递"_s}));
     EXPECT_EQ(QFileInfo(path).lastModified(), before); // opened read-only
     EXPECT_TRUE(QFileInfo::exists(path + u".copyright"_s));
+
+    // Text made of pieces of its words, cut both ways.
+    sql::Database db;
+    ASSERT_TRUE(db.Open(path, sql::Database::Mode::ReadOnly));
+    sql::Statement some = db.Prepare("SELECT Word FROM ChineseWord WHERE rowid % 97 = 0");
+    QStringList words;
+    while (some.Step())
+        words.append(some.Text(0));
+    ASSERT_GT(words.size(), 1000);
+    std::mt19937 random(11);
+    QString text;
+    while (text.size() < 3000) {
+        const QString &w = words[qsizetype(random() % uint32_t(words.size()))];
+        text += random() % 4 ? w : w.mid(1);
+    }
+    EXPECT_EQ(CutWords(*dict, text), literal::CutWordsByQuery(db, text));
 }
 
 } // namespace
