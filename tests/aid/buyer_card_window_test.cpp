@@ -252,11 +252,8 @@ TEST_F(BuyerCardWindowTest, TheNotesViewerListsTheFile)
     showChat(u"lisi_2012"_s);
     ASSERT_TRUE(settled());
 
-    form->resize(600, Form1::kHeight);
-    form->grab().save(u"/tmp/card_shot.png"_s);
     card()->notesButton()->click();
     NotesViewer *viewer = card()->Form2();
-    viewer->grab().save(u"/tmp/viewer_shot.png"_s);
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_TRUE(viewer->windowFlags() & Qt::FramelessWindowHint);
