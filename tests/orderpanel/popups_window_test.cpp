@@ -97,6 +97,8 @@ TEST_F(Popups, LogisticsRouteShownAndSent)
     EXPECT_EQ(p->header()->text(), u"编号:1002  物流详情获取中,稍等."_s);
     ASSERT_TRUE(waitUntil([&] { return p->loadingMark()->isVisible(); }));
     EXPECT_EQ(p->header()->text(), u"编号:1002 物流方式:顺丰速运 单号:SF1"_s);
+    EXPECT_EQ(area()->orders().at(1).KuaidiName, u"顺丰速运"_s);
+    EXPECT_EQ(area()->orders().at(1).Danhao, u"SF1"_s);
     web.release(u"type=shunfeng"_s);
     ASSERT_TRUE(waitUntil([&] { return p->routeList()->count() == 3; }));
     EXPECT_FALSE(p->loadingMark()->isVisible());

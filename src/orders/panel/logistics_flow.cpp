@@ -6,6 +6,8 @@ namespace kavro::orders {
 
 LogisticsSink::~LogisticsSink() = default;
 
+void LogisticsSink::pageRead(const QString &, const LogisticsPage &) {}
+
 LogisticsFlow::LogisticsFlow(LogisticsSink &sink, PageFetch fetch)
     : m_sink(sink),
       m_fetch(std::move(fetch))
@@ -58,6 +60,7 @@ QCoro::Task<> LogisticsFlow::Open(QString orderNum)
     if (run->ended)
         co_return;
     m_page = ReadLogisticsPage(page);
+    m_sink.pageRead(orderNum, m_page);
     if (m_page.noShipping) {
         setHeader(NoShippingHeader(orderNum));
         co_return;

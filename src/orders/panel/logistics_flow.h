@@ -21,6 +21,8 @@ public:
     virtual void addRouteLine(const QString &line) = 0;
     // The loading animation while the tracking service is asked.
     virtual void setLoading(bool on) = 0;
+    // The logistics page of the order was read (courier and tracking number).
+    virtual void pageRead(const QString &orderNum, const LogisticsPage &page);
 };
 
 class LogisticsFlow {

@@ -90,6 +90,11 @@ void LogisticsPanel::setLoading(bool on)
     }
 }
 
+void LogisticsPanel::pageRead(const QString &orderNum, const LogisticsPage &page)
+{
+    emit courierRead(orderNum, page.KuaidiName, page.Danhao);
+}
+
 void LogisticsPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -42,6 +42,8 @@ signals:
     // The send button: the text for the chat input box.
     void sendToChat(const QString &text);
     void closeClicked();
+    // The order's courier and tracking number, read from its logistics page.
+    void courierRead(const QString &orderNum, const QString &courierName, const QString &trackingNumber);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -52,6 +54,7 @@ private:
     void clearRoute() override;
     void addRouteLine(const QString &line) override;
     void setLoading(bool on) override;
+    void pageRead(const QString &orderNum, const LogisticsPage &page) override;
 
     QLabel *m_header;
     QListWidget *m_route;

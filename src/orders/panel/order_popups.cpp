@@ -41,6 +41,20 @@ OrderPopups::OrderPopups(Form1 &panel, PageFetch get)
     connect(&panel, &Form1::quickMemoRequested, this, &OrderPopups::showQuickMemoEditor);
 
     connect(m_logistics, &LogisticsPanel::sendToChat, this, &OrderPopups::putInputText);
+    connect(m_logistics, &LogisticsPanel::courierRead, this,
+            [this](const QString &orderNum, const QString &courier, const QString &number) {
+                // KuaidiName and Danhao of the order record, where the list still holds it.
+                const QList<Order> &orders = m_panel.list()->orders();
+                for (int i = 0; i < orders.size(); ++i) {
+                    if (orders.at(i).OrderNum != orderNum)
+                        continue;
+                    Order o = orders.at(i);
+                    o.KuaidiName = courier;
+                    o.Danhao = number;
+                    m_panel.list()->updateOrder(i, o);
+                    break;
+                }
+            });
     connect(m_logistics, &LogisticsPanel::closeClicked, this, [this] { closePopUp(m_logistics, true); });
     connect(m_memo, &MemoEditor::cancelClicked, this, [this] { closePopUp(m_memo, false); });
     connect(m_memo, &MemoEditor::closeClicked, this, [this] { closePopUp(m_memo, true); });
