@@ -1,6 +1,8 @@
 #include "market_server.h"
 
 #include "control.h"
+#include "credit_service.h"
+#include "item_pages.h"
 #include "shop_pages.h"
 #include "shop_query.h"
 
@@ -139,7 +141,9 @@ struct MarketServer::State {
     QHash<QString, int> held;
     QList<SeenRequest> seen;
     QStringList chatUids;
+    QStringList creditNicks;
     QList<ActionRecord> actions;
+    int replyDelayMs = 0; // set by a handler whose reply comes late (the lock is let go meanwhile)
     QHash<QString, QByteArray> pictures;
 
     void handle(const httplib::Request &req, httplib::Response &res);
@@ -171,6 +175,16 @@ struct MarketServer::State {
                 const QHash<QString, QString> &params, httplib::Response &res);
     void onlineStatus(const QHash<QString, QString> &params, httplib::Response &res);
     void chatLink(const QHash<QString, QString> &params, httplib::Response &res);
+    void logistics(const Target &t, const httplib::Request &req, const QHash<QString, QString> &params,
+                   httplib::Response &res);
+    void tracking(const httplib::Request &req, const QHash<QString, QString> &params, httplib::Response &res);
+    void snapshot(const QHash<QString, QString> &params, httplib::Response &res);
+    void itemPage(const QHash<QString, QString> &params, httplib::Response &res);
+    void descriptionScript(const Target &t, httplib::Response &res);
+    void favourite(const QHash<QString, QString> &params, httplib::Response &res);
+    void credit(const Target &t, const httplib::Request &req, const QHash<QString, QString> &params,
+                httplib::Response &res);
+    void sendCredit(httplib::Response &res, const CreditReply &reply);
 };
 
 MarketServer::MarketServer()
@@ -355,12 +369,19 @@ void MarketServer::clearRequests()
 {
     std::lock_guard lock(m_state->mutex);
     m_state->seen.clear();
+    m_state->creditNicks.clear();
 }
 
 QStringList MarketServer::chatLinkUids() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->chatUids;
+}
+
+QStringList MarketServer::creditLookups() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->creditNicks;
 }
 
 QList<ActionRecord> MarketServer::actions() const
@@ -432,7 +453,10 @@ void MarketServer::State::handle(const httplib::Request &req, httplib::Response 
     case Fault::Truncate:
         break;
     }
+    replyDelayMs = 0;
     route(t, role, req, params, res);
+    if (replyDelayMs > 0)
+        wake.wait_for(lock, std::chrono::milliseconds(replyDelayMs), [&] { return stopping; });
     if (fault.kind == Fault::Truncate && res.body.size() > size_t(qMax(0, fault.truncateTo)))
         res.body.resize(size_t(qMax(0, fault.truncateTo)));
 }
@@ -475,8 +499,22 @@ void MarketServer::State::route(const Target &t, Role role, const httplib::Reque
         res.set_content(it->toStdString(), "image/png");
         return;
     }
-    // Logistics, item, description, tracking, credit and chat-record pages come with the
-    // features that read them.
+    if (p == u"/user/order_detail_new.htm" && serves(Role::Logistics))
+        return logistics(t, req, params, res);
+    if (p == u"/query" && serves(Role::Tracking))
+        return tracking(req, params, res);
+    if (p == u"/trade/detail/trade_snap.htm" && serves(Role::Trade))
+        return snapshot(params, res);
+    // The item page is also asked for with the description host's name in the Host header.
+    if (p == u"/item.htm" && (serves(Role::Item) || role == Role::Desc))
+        return itemPage(params, res);
+    if (p.startsWith(u"/i3/desc/") && serves(Role::Desc))
+        return descriptionScript(t, res);
+    if (p == u"/popup/add_collection.htm" && serves(Role::Favorite))
+        return favourite(params, res);
+    if (p == kCreditPath && serves(Role::Credit))
+        return credit(t, req, params, res);
+    // Chat-record pages come with the feature that reads them.
     res.status = 404;
     sendText(res, ErrorPageHtml(404), false);
 }
@@ -676,6 +714,114 @@ void MarketServer::State::chatLink(const QHash<QString, QString> &params, httpli
     const QString uid = params.value(u"uid"_s);
     chatUids.append(uid);
     sendText(res, ChatLinkHtml(uid), false);
+}
+
+void MarketServer::State::logistics(const Target &t, const httplib::Request &req,
+                                    const QHash<QString, QString> &params, httplib::Response &res)
+{
+    const QString orderId = params.value(u"trade_id"_s);
+    const Session *session = shopSession(req);
+    if (!session)
+        return redirect(res, signInAddress(u"http://"_s + t.host + t.path + u"?trade_id="_s + orderId));
+    const int i = data.orderIndex(orderId);
+    if (i < 0 || data.orders[i].shop != session->shop) {
+        res.status = 404;
+        return sendText(res, ErrorPageHtml(404), false);
+    }
+    sendText(res, LogisticsHtml(hosts, data.orders[i]), false);
+}
+
+void MarketServer::State::tracking(const httplib::Request &req, const QHash<QString, QString> &params,
+                                   httplib::Response &res)
+{
+    const auto reply = [&res](const QString &text) { sendText(res, text, true, "text/html"); };
+    // The service answers only its own query page.
+    if (QString::fromStdString(req.get_header_value("Referer")) != u"http://"_s + hosts.tracking + u"/frame/app/index2.html"_s)
+        return reply(TrackingRefusal(u"408"_s, u"非法请求来源"_s));
+    const QString code = params.value(u"type"_s);
+    const QString number = params.value(u"postid"_s);
+    bool known = false;
+    for (const SimOrder &o : data.orders) {
+        const QString orderCode = SimCourierCode(o.courier);
+        known = known || (!code.isEmpty() && orderCode == code);
+        if (!number.isEmpty() && o.trackingNumber == number && orderCode == code && !o.route.isEmpty())
+            return reply(TrackingOkReply(o, code));
+    }
+    if (!known)
+        return reply(TrackingRefusal(u"403"_s, u"快递公司参数异常"_s));
+    reply(TrackingRefusal(u"201"_s, u"单号不存在或者已经过期"_s));
+}
+
+void MarketServer::State::snapshot(const QHash<QString, QString> &params, httplib::Response &res)
+{
+    const QString id = params.value(u"tradeID"_s);
+    for (const SimOrder &o : data.orders) {
+        for (const SimItem &item : o.items) {
+            if (item.snapshotId == id)
+                return sendText(res, SnapshotHtml(hosts, o, item), false);
+        }
+    }
+    res.status = 404;
+    sendText(res, ErrorPageHtml(404), false);
+}
+
+void MarketServer::State::itemPage(const QHash<QString, QString> &params, httplib::Response &res)
+{
+    const SimItem *item = data.itemById(params.value(u"id"_s));
+    if (!item) {
+        res.status = 404;
+        return sendText(res, ErrorPageHtml(404), false);
+    }
+    sendText(res, ItemPageHtml(hosts, *item), false);
+}
+
+void MarketServer::State::descriptionScript(const Target &t, httplib::Response &res)
+{
+    // "/i3/desc/<item id>.js"
+    QString id = t.path.mid(QStringView(u"/i3/desc/").size());
+    if (id.endsWith(u".js"))
+        id.chop(3);
+    const SimItem *item = data.itemById(id);
+    if (!item) {
+        res.status = 404;
+        return sendText(res, ErrorPageHtml(404), false, "application/x-javascript");
+    }
+    // Another item of the same shop for the link inside the description.
+    const SimItem *other = item;
+    for (const SimOrder &o : data.orders) {
+        for (const SimItem &candidate : o.items) {
+            if (other == item && candidate.itemId != item->itemId && candidate.itemId.left(3) == item->itemId.left(3))
+                other = &candidate;
+        }
+    }
+    sendText(res, DescriptionScript(hosts, *item, other->itemId, other->title), false, "application/x-javascript");
+}
+
+void MarketServer::State::favourite(const QHash<QString, QString> &params, httplib::Response &res)
+{
+    sendText(res, FavouriteHtml(data.itemById(params.value(u"id"_s))), false);
+}
+
+void MarketServer::State::sendCredit(httplib::Response &res, const CreditReply &reply)
+{
+    res.status = reply.status;
+    replyDelayMs = reply.delayMs;
+    sendText(res, reply.text, true, "text/html");
+}
+
+void MarketServer::State::credit(const Target &t, const httplib::Request &req, const QHash<QString, QString> &params,
+                                 httplib::Response &res)
+{
+    Q_UNUSED(t);
+    // The nick comes "%u"-escaped, which the form decoding would spoil: read it raw.
+    const QString target = QString::fromStdString(req.target);
+    if (target.contains(u"nickCode="_s)) {
+        const QString nick = NickFromEscaped(RawQueryValue(target, u"nickCode"_s));
+        creditNicks.append(nick);
+        return sendCredit(res, CreditFirstReply(data.creditOf(nick), nick));
+    }
+    const QString nick = NickFromCreditKey(params.value(u"tbNickInfoJson"_s));
+    sendCredit(res, CreditSecondReply(nick.isEmpty() ? nullptr : data.creditOf(nick)));
 }
 
 } // namespace kavro::simweb

@@ -1,7 +1,8 @@
 #pragma once
 // The substitute marketplace: one HTTP server on 127.0.0.1 and a free port, on a thread of
-// its own, serving the sign-in, sold-items, detail, memo, action, online-status, chat-link
-// and picture addresses from a data set. It answers by the request's host name (see
+// its own, serving the sign-in, sold-items, detail, memo, action, online-status, chat-link,
+// picture, logistics, tracking, trade snapshot, item, description, favourites and credit
+// look-up addresses from a data set. It answers by the request's host name (see
 // SimHosts; unknown names and 127.0.0.1 get every address) and also works as an HTTP proxy
 // for those names (absolute-form request targets), which is how Qt Network and Qt
 // WebEngine reach it through an application-wide proxy. Tests steer it per path: delay,
@@ -103,6 +104,8 @@ public:
     void clearRequests();
     // The buyers whose chat link was opened (the "uid" of each chat-link request), in order.
     QStringList chatLinkUids() const;
+    // The buyers the credit service was asked about (its first request), in order.
+    QStringList creditLookups() const;
     QList<ActionRecord> actions() const;
 
     struct State;

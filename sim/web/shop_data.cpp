@@ -85,6 +85,52 @@ bool ShopData::buyerOnline(const QString &nick) const
     return false;
 }
 
+const SimItem *ShopData::itemById(const QString &itemId) const
+{
+    for (const SimOrder &o : orders) {
+        for (const SimItem &item : o.items) {
+            if (item.itemId == itemId)
+                return &item;
+        }
+    }
+    return nullptr;
+}
+
+const SimItem *ShopData::itemBySnapshot(const QString &snapshotId) const
+{
+    for (const SimOrder &o : orders) {
+        for (const SimItem &item : o.items) {
+            if (item.snapshotId == snapshotId)
+                return &item;
+        }
+    }
+    return nullptr;
+}
+
+const SimCredit *ShopData::creditOf(const QString &nick) const
+{
+    for (const SimCredit &c : credits) {
+        if (c.nick == nick)
+            return &c;
+    }
+    return nullptr;
+}
+
+QString SimCourierCode(const QString &courierName)
+{
+    // The couriers the data set uses, and the two names that share a code.
+    static const QPair<QString, QString> codes[] = {
+        {u"顺丰速运"_s, u"shunfeng"_s}, {u"圆通速递"_s, u"yuantong"_s},     {u"中通速递"_s, u"zhongtong"_s},
+        {u"EMS"_s, u"ems"_s},           {u"EMS经济快递"_s, u"ems"_s},       {u"韵达快运"_s, u"yunda"_s},
+        {u"申通E物流"_s, u"shentong"_s}, {u"天天快递"_s, u"tiantian"_s},
+    };
+    for (const auto &[name, code] : codes) {
+        if (name == courierName)
+            return code;
+    }
+    return {};
+}
+
 namespace {
 
 struct CatalogItem {
@@ -250,6 +296,102 @@ void finish(SimOrder &o)
     }
 }
 
+// A route of `steps` entries (of five: picked up ... signed for), newest first.
+QList<RouteEntry> routeFrom(const QDateTime &shipped, const QString &courier, int steps)
+{
+    const QString places[] = {
+        u"【杭州市】卖家已发货，"_s + courier + u"已揽收"_s,
+        u"【杭州市】快件已到达 杭州转运中心"_s,
+        u"【上海市】快件已从 上海转运中心 发出，准备发往 目的地"_s,
+        u"【目的地】派件员 陈师傅（13900000000）正在派件"_s,
+        u"【目的地】已签收，签收人：本人，感谢使用"_s + courier,
+    };
+    QList<RouteEntry> route;
+    for (int i = 0; i < steps && i < 5; ++i)
+        route.prepend({shipped.addSecs(qint64(i) * 9 * 3600 + 600).toString(u"yyyy-MM-dd HH:mm:ss"_s), places[i]});
+    return route;
+}
+
+// Shipped orders in turn: plain courier, courier inside a link, no shipping, a courier the
+// tracking service does not know, a number it refuses; the mall's with three couriers
+// whose codes it knows (two of them sharing "ems").
+void varyShipping(QList<SimOrder> &orders)
+{
+    int market = 0, mall = 0;
+    for (SimOrder &o : orders) {
+        if (o.courier.isEmpty())
+            continue;
+        const bool done = o.status == OrderStatus::Success;
+        const QDateTime shipped = o.dealTime.addSecs(3 * 3600);
+        if (o.shop == kMallShop) {
+            const int k = mall++ % 3;
+            o.courier = k == 0 ? u"顺丰速运"_s : k == 1 ? u"EMS"_s : u"EMS经济快递"_s;
+            o.shipping = k == 1 ? Shipping::CourierInLink : Shipping::Courier;
+            o.route = routeFrom(shipped, o.courier, done ? 5 : 3);
+            continue;
+        }
+        switch (market++ % 5) {
+        case 0:
+            o.route = routeFrom(shipped, o.courier, done ? 5 : 3);
+            break;
+        case 1:
+            o.shipping = Shipping::CourierInLink;
+            o.route = routeFrom(shipped, o.courier, done ? 5 : 4);
+            break;
+        case 2:
+            o.shipping = Shipping::NoShipping;
+            o.courier.clear();
+            o.trackingNumber.clear();
+            break;
+        case 3:
+            o.courier = u"安能物流"_s;
+            o.trackingNumber = u"AN"_s + o.orderNum.right(10);
+            break;
+        default:
+            o.courier = u"中通速递"_s;
+            o.trackingNumber = u"ZT"_s + o.orderNum.right(10);
+            break; // no route: the service refuses the number
+        }
+    }
+}
+
+// Items in turn get snapshots of every form; the page without a script is the rarest.
+void varySnapshots(QList<SimOrder> &orders)
+{
+    int n = 0;
+    for (SimOrder &o : orders) {
+        for (SimItem &item : o.items) {
+            const int k = n++ % 7;
+            item.snapshotForm = k == 2 ? SnapshotForm::DoubleQuoted
+                : k == 4               ? SnapshotForm::SingleQuoted
+                : k == 6               ? SnapshotForm::NoScript
+                                       : SnapshotForm::Snapshot;
+            item.editedAt = o.dealTime.addSecs(26 * 3600);
+        }
+    }
+}
+
+QList<SimCredit> defaultCredits()
+{
+    using C = SimCredit;
+    return {
+        // The IM client substitute's buyers.
+        C{u"张三"_s, C::Figures, u"0"_s, u"0"_s, u"0.00%"_s, u"86"_s, 0},
+        C{u"王小明"_s, C::Figures, u"3"_s, u"1"_s, u"0.52%"_s, u"768"_s, 0},
+        C{u"lisi_2012"_s, C::Figures, u"4"_s, u"1"_s, u"2.50%"_s, u"200"_s, 0},
+        // The shops' buyers.
+        C{u"李娜娜"_s, C::Figures, u"9"_s, u"4"_s, u"2.60%"_s, u"500"_s, 0},
+        C{u"陈静怡"_s, C::Figures, u"2"_s, u"1"_s, u"100.00%"_s, u"3"_s, 0},
+        C{u"tb_zhang3"_s, C::Figures, u"2"_s, u"1"_s, u"1.50%"_s, u"200"_s, 0},
+        C{u"小鱼儿2012"_s, C::Figures, u"1"_s, u"0"_s, u"0.50%"_s, u"200"_s, 0},
+        C{u"刘洋_88"_s, C::NoMarkers, {}, {}, {}, {}, 0},
+        C{u"周周同学"_s, C::Empty, {}, {}, {}, {}, 0},
+        C{u"吴雪"_s, C::Error, {}, {}, {}, {}, 0},
+        C{u"孙悦悦"_s, C::Figures, u"12"_s, u"3"_s, u"12.35%"_s, u"121"_s, 3000},
+        C{u"何佳"_s, C::Figures, u"0"_s, u"0"_s, u"0.00%"_s, u"1520"_s, 0},
+    };
+}
+
 QString orderNumber(int i)
 {
     return QString::number(quint64(2471583300120000ULL) + quint64(i) * 1031U);
@@ -295,6 +437,9 @@ ShopData DefaultShopData(const QDateTime &now)
         finish(o);
         data.orders.append(o);
     }
+    varyShipping(data.orders);
+    varySnapshots(data.orders);
+    data.credits = defaultCredits();
     return data;
 }
 
