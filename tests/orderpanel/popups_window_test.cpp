@@ -224,6 +224,37 @@ TEST_F(Popups, MemoFailedReadAsksBeforeOverwriting)
     EXPECT_EQ(web.requestsFor(u"update_sell_memo"_s), 0);
 }
 
+TEST_F(Popups, MemoWithTheBuyersMessageUnderIt)
+{
+    web.answer(u"bizOrderId=1002"_s,
+               detailPage(u"李四"_s).replace(
+                   u"</td></tr></table>"_s,
+                   u"</td></tr><tr><th>买家留言：</th><td>请周五前发货</td></tr></table>"_s));
+    list(u"http://trade.shop.com/listA"_s);
+    ASSERT_TRUE(view(1)->messageIcon()->isVisibleTo(view(1)));
+    web.answer(u"memo_info.htm"_s, u"旧备忘 第二行"_s);
+    QTest::mouseClick(view(1)->flagIcon(), Qt::LeftButton);
+    MemoEditor *m = popups()->memoEditor();
+    ASSERT_TRUE(waitUntil([&] { return m->memoBox()->isVisible(); }));
+    EXPECT_TRUE(m->messageBox()->isVisible());
+    EXPECT_EQ(m->messageBox()->text(), u"买家留言:请周五前发货"_s);
+    EXPECT_EQ(m->memoBox()->height(), 1575 / 15);
+    // A double click selects the whole memo.
+    QTest::mouseDClick(m->memoBox()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(m->memoBox()->textCursor().selectedText(), u"旧备忘 第二行"_s);
+    // A quick memo replaces the selection.
+    m->chooseQuickMemo(1);
+    EXPECT_EQ(m->memoBox()->toPlainText(), u"以下为默认示例"_s);
+    EXPECT_TRUE(m->memoBox()->hasFocus() || !m->isActiveWindow());
+
+    // Another order without a message: the memo box covers the message line again.
+    QTest::mouseClick(popups()->memoEditor()->closeButton(), Qt::LeftButton);
+    QTest::mouseClick(view(0)->flagIcon(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return m->memoBox()->isVisible(); }));
+    EXPECT_FALSE(m->messageBox()->isVisible());
+    EXPECT_EQ(m->memoBox()->height(), 1815 / 15);
+}
+
 // --- quick memos ---
 
 TEST_F(Popups, QuickMemoEditorWritesFlagXmlOnClose)
