@@ -19,8 +19,19 @@
 #include "web/settings.h"
 #include "web/settings_keys.h"
 
+#ifdef KAVRO_DEMO_ORDERS
+#include "browser/browser_profile.h"
+#include "browser/browser_start.h"
+#include "sim/web/market_server.h"
+#endif
+#ifdef KAVRO_DEMO_SERVER
+#include "server/testing/server_process.h"
+#endif
+
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QHostAddress>
 #include <QScreen>
@@ -48,7 +59,7 @@ const platform::ProgramInfo kInfo{
 };
 
 // The tour's steps wait at most a few seconds each; this catches a hang anywhere.
-constexpr std::chrono::seconds kTourLimit{150};
+constexpr std::chrono::seconds kTourLimit{300};
 constexpr int kTimedOut = 3;
 // The host's workbench at its design width (8070 twips) and the typing-aid panel's
 // height (2325 twips), to place the client's windows with room for them.
@@ -58,8 +69,8 @@ constexpr int kDockHeight = 2325 / 15;
 // that record, so it is dropped now and then.
 constexpr int kForgetActionsMs = 60000;
 
-// An address on loopback where nobody listens: the update check fails at once instead
-// of waiting for a server on the internet. (The maker's service joins the demo later.)
+// An address on loopback where nobody listens: without a maker's service of its own the
+// update check and the backups fail at once instead of waiting for the internet.
 QString UnusedLoopbackAddress()
 {
     QTcpServer probe;
@@ -89,6 +100,10 @@ int main(int argc, char **argv)
     // Before Qt looks for a display.
     if (const auto code = platform::AnswerInfoOption(argc, argv, kInfo))
         return *code;
+#ifdef KAVRO_DEMO_ORDERS
+    // Before the application object: the order module's browser comes from a plugin.
+    browser::prepareBrowserProcess();
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"kavro-demo"_s);
     QCommandLineParser parser;
@@ -116,11 +131,46 @@ int main(int argc, char **argv)
 
     QApplication::setFont(QFont(u"WenQuanYi Micro Hei"_s, 10));
 
-    // Before anything reads a setting.
     const demo::DemoFolders folders = demo::DemoFoldersFor(QCoreApplication::applicationDirPath());
-    const demo::PreparedFolder prepared = demo::PrepareProgramFolder(
-        QCoreApplication::applicationDirPath(), folders, {{web::keys::MakerServer, UnusedLoopbackAddress()}},
-        touring);
+    demo::Settings settings;
+    QString makerServer = UnusedLoopbackAddress();
+#ifdef KAVRO_DEMO_SERVER
+    // The maker's service for the phrase backups, empty at every start: the first backup
+    // sets the account's operation password.
+    server::testing::ServerProcess makerService;
+    {
+        const QString data = folders.output + u"/server"_s;
+        QDir(data).removeRecursively();
+        QDir().mkpath(data);
+        std::string error;
+        if (makerService.start({"--data", QFile::encodeName(data).toStdString()},
+                               QFile::encodeName(folders.output + u"/kavro-server.log"_s).toStdString(), &error)) {
+            makerServer = QString::fromStdString(makerService.url());
+        } else {
+            PrintError(u"kavro-server did not start ("_s + QString::fromStdString(error)
+                       + u"); phrase backups will fail"_s);
+            if (touring)
+                return 1;
+        }
+    }
+#endif
+    settings.append({web::keys::MakerServer, makerServer});
+#ifdef KAVRO_DEMO_ORDERS
+    // The substitute marketplace: its host names reach it through the process-wide proxy
+    // it also is, set before the order module makes its first browser. (Loopback
+    // addresses, the maker's service among them, never go through a proxy.)
+    simweb::MarketServer market;
+    if (!market.start()) {
+        PrintError(u"the substitute marketplace did not start"_s);
+        return 1;
+    }
+    browser::routeThroughProxy(u"127.0.0.1"_s, market.port());
+    for (const auto &[key, value] : market.hosts().settings())
+        settings.append({key, value});
+#endif
+    // Before anything reads a setting.
+    const demo::PreparedFolder prepared =
+        demo::PrepareProgramFolder(QCoreApplication::applicationDirPath(), folders, settings, touring);
     if (!prepared.error.isEmpty()) {
         PrintError(prepared.error);
         return 1;
@@ -172,6 +222,12 @@ int main(int argc, char **argv)
         tour->add(demo::DockingSteps());
 #ifdef KAVRO_DEMO_PHRASES
         tour->add(demo::PhraseSteps(phraseBook));
+#endif
+#ifdef KAVRO_DEMO_ORDERS
+        tour->add(demo::OrderSteps(market));
+#endif
+#if defined(KAVRO_DEMO_PHRASES) && defined(KAVRO_DEMO_SERVER)
+        tour->add(demo::BackupSteps(phraseBook));
 #endif
         QTimer::singleShot(0, &app, [&] {
             QCoro::connect(tour->run(), &app, [](int code) { QCoreApplication::exit(code); });

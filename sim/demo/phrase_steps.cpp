@@ -4,18 +4,27 @@
 
 #include "controls/skin_button.h"
 #include "controls/translucent_overlay.h"
+#include "controls/two_state_button.h"
 #include "demo/chat_window_view.h"
 #include "demo/im_client_view.h"
 #include "demo/module_widgets.h"
 #include "demo/tour_actions.h"
+#include "host/host.h"
+#include "host/main_form.h"
+#include "phrases/backup_panel.h"
 #include "phrases/emoticon_popup.h"
 #include "platform/virtual_keys.h"
 #include "web/wait.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+
+#include <memory>
 
 namespace kavro::demo {
 
@@ -49,6 +58,7 @@ QString RowText(const QString &description, const QString &text)
     return description.isEmpty() ? text : u'[' + description + u']' + text;
 }
 
+// selected: the row that must be highlighted, alone; -1 for any.
 QString CategoryListProblem(const phrases::Form1 *panel, const QList<PhraseCategory> &book, int selected)
 {
     const QList<phrases::Listmark *> rows = ShownCategoryRows(panel);
@@ -60,7 +70,7 @@ QString CategoryListProblem(const phrases::Form1 *panel, const QList<PhraseCateg
         expected.append(category.name + u" / "_s + category.description);
     if (shown != expected)
         return u"the category list shows "_s + Quoted(shown) + u", not "_s + Quoted(expected);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    for (qsizetype i = 0; selected >= 0 && i < rows.size(); ++i) {
         if (rows.at(i)->Selected() != (i == selected))
             return u"the category "_s + Quoted(rows.at(i)->Caption())
                 + (i == selected ? u" is not highlighted"_s : u" is highlighted too"_s);
@@ -335,7 +345,148 @@ QCoro::Task<QString> TakeFirstSuggestion(TourContext &c)
     co_return QString();
 }
 
+// The operation password the seller chooses for the backups.
+QString BackupPassword()
+{
+    return u"qh2024&ok"_s;
+}
+
+bool BackupPanelShown(const TourContext &c)
+{
+    const phrases::Form1 *panel = PhrasePanel(c);
+    return panel && panel->backupPanel()->isVisible() && panel->overlay()->isVisible();
+}
+
+QCoro::Task<QString> OpenBackupPanel(TourContext &c)
+{
+    phrases::Form1 *panel = PhrasePanel(c);
+    if (!panel || !panel->isVisible())
+        co_return u"the phrase panel is not shown"_s;
+    if (!BackupPanelShown(c))
+        Click(panel->syncButton());
+    if (!co_await WaitUntil([&c] { return BackupPanelShown(c); }, kStepMs))
+        co_return u"\"同步\" did not open the backup panel over the dimmed phrase panel"_s;
+    co_return QString();
+}
+
+// The seller clicks into the password box (its prompt leaves, what is typed is masked)
+// and types the password.
+void TypePassword(QLineEdit *box, const QString &password)
+{
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(box, &focusIn);
+    box->setText(password);
+}
+
+QCoro::Task<QString> BackUp(TourContext &c, std::shared_ptr<QByteArray> saved)
+{
+    // The phrase tab is the one to work in.
+    auto *workbench = qobject_cast<host::Main *>(c.host.workbench());
+    if (!workbench || !workbench->isVisible())
+        co_return u"the workbench is not shown"_s;
+    Click(workbench->MenuTabButton(0));
+    if (!co_await WaitUntil([&c] { return PhrasePanel(c) && PhrasePanel(c)->isVisible(); }, kStepMs))
+        co_return u"the phrase tab does not show the phrase panel"_s;
+    const QString notOpen = co_await OpenBackupPanel(c);
+    if (!notOpen.isEmpty())
+        co_return notOpen;
+    phrases::BackupPanel *backup = PhrasePanel(c)->backupPanel();
+    if (backup->statusLine()->text() != u"第一次使用该功能的用户,请输入一个操作密码,并备份一次短语。")
+        co_return u"the backup panel opens with "_s + Quoted(backup->statusLine()->text())
+            + u", not its first-use note"_s;
+    if (backup->passwordBox()->text() != u"输入操作密码")
+        co_return u"the password box shows "_s + Quoted(backup->passwordBox()->text()) + u", not its prompt"_s;
+
+    QFile file(PhrasePanel(c)->msgFile());
+    if (!file.open(QIODevice::ReadOnly))
+        co_return u"cannot read the phrase file "_s + file.fileName();
+    *saved = file.readAll();
+    TypePassword(backup->passwordBox(), BackupPassword());
+    if (backup->passwordBox()->echoMode() != QLineEdit::Password)
+        co_return u"the password box does not mask the password"_s;
+    Click(backup->backupButton());
+    const auto answered = [&c] {
+        const phrases::Form1 *p = PhrasePanel(c);
+        return p && !p->backupPanel()->busy() && p->backupPanel()->pending() == 0
+            && !p->backupPanel()->statusLine()->text().startsWith(u"备份中"_s);
+    };
+    if (!co_await WaitUntil(answered, kStepMs))
+        co_return u"the backup did not end: "_s + Quoted(backup->statusLine()->text());
+    // The service's answer to a first backup (it sets the password too).
+    const QString status = PhrasePanel(c)->backupPanel()->statusLine()->text();
+    if (!status.contains(u"备份成功"_s))
+        co_return u"the backup ended with "_s + Quoted(status);
+    co_return QString();
+}
+
+QCoro::Task<QString> DeleteCategory(TourContext &c, QList<PhraseCategory> book, int index)
+{
+    phrases::Form1 *panel = PhrasePanel(c);
+    if (!panel || !BackupPanelShown(c))
+        co_return u"the backup panel is not shown"_s;
+    Click(panel->backupPanel()->closeButton());
+    if (!co_await WaitUntil([&c] { return PhrasePanel(c) && !BackupPanelShown(c); }, kStepMs))
+        co_return u"the backup panel's close button left it open"_s;
+    const QList<phrases::Listmark *> rows = ShownCategoryRows(PhrasePanel(c));
+    if (index >= rows.size())
+        co_return u"the category list has no row "_s + QString::number(index + 1);
+    phrases::Listmark *row = rows.at(index);
+    // The pointer comes over the row: its delete button shows; a click asks to confirm.
+    QEnterEvent enter(QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)), row->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(row, &enter);
+    if (!co_await WaitUntil([row] { return row->deleteButton()->isVisible(); }, kStepMs))
+        co_return u"pointing at "_s + Quoted(row->Caption()) + u" shows no delete button"_s;
+    Click(row->deleteButton());
+    if (!co_await WaitUntil([row] { return row->confirmButton()->isVisible(); }, kStepMs))
+        co_return u"the delete button of "_s + Quoted(row->Caption()) + u" did not ask to confirm"_s;
+    Click(row->confirmButton());
+    book.removeAt(index);
+    // Which category is current after the current one went is the panel's business.
+    if (!co_await WaitUntil([&] { return CategoryListProblem(PhrasePanel(c), book, -1).isEmpty(); }, kStepMs))
+        co_return CategoryListProblem(PhrasePanel(c), book, -1);
+    co_return QString();
+}
+
+QCoro::Task<QString> Restore(TourContext &c, QList<PhraseCategory> book, std::shared_ptr<QByteArray> saved)
+{
+    const QString notOpen = co_await OpenBackupPanel(c);
+    if (!notOpen.isEmpty())
+        co_return notOpen;
+    phrases::BackupPanel *backup = PhrasePanel(c)->backupPanel();
+    if (backup->passwordBox()->text() != BackupPassword())
+        TypePassword(backup->passwordBox(), BackupPassword());
+    Click(backup->restoreButton());
+    const auto restored = [&c] {
+        const phrases::Form1 *p = PhrasePanel(c);
+        return p && !p->backupPanel()->busy() && p->backupPanel()->statusLine()->text() == u"短语恢复完成";
+    };
+    if (!co_await WaitUntil(restored, kStepMs))
+        co_return u"the restore ended with "_s + Quoted(PhrasePanel(c)->backupPanel()->statusLine()->text());
+    // Behind the panel: every category is back, the first one current.
+    if (QString problem = PhrasePanelProblem(c, book, 0); !problem.isEmpty())
+        co_return problem;
+    QFile file(PhrasePanel(c)->msgFile());
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != *saved)
+        co_return u"the restored phrase file differs from the one backed up"_s;
+    co_return QString();
+}
+
 } // namespace
+
+QList<TourStep> BackupSteps(const QList<PhraseCategory> &book)
+{
+    // The shipping answers go and come back.
+    constexpr int kDeleted = 1;
+    auto saved = std::make_shared<QByteArray>();
+    return {
+        {u"backup"_s, u"\"同步\": the phrases backed up to the maker's service (a kavro-server on loopback)"_s,
+         [saved](TourContext &c) { return BackUp(c, saved); }},
+        {u"category-deleted"_s, u"the category \""_s + book.value(kDeleted).name + u"\" deleted"_s,
+         [book](TourContext &c) { return DeleteCategory(c, book, kDeleted); }},
+        {u"restored"_s, u"\"恢复短语\": the backup restored, every category back"_s,
+         [book, saved](TourContext &c) { return Restore(c, book, saved); }},
+    };
+}
 
 QList<TourStep> PhraseSteps(const QList<PhraseCategory> &book)
 {

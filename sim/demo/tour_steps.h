@@ -3,6 +3,10 @@
 #include "demo/demo_phrases.h"
 #include "demo/tour.h"
 
+namespace kavro::simweb {
+class MarketServer;
+}
+
 namespace kavro::demo {
 
 // Tray pop-up, opening the workbench, docking while the chat window moves and when it is
@@ -13,5 +17,13 @@ QList<TourStep> DockingSteps();
 // put into the chat by double click, the typing aid's suggestions for a typed word, and
 // Tab taking the first one. The chat window goes back to its starting place first.
 QList<TourStep> PhraseSteps(const QList<PhraseCategory> &book);
+
+// The phrases backed up to the maker's service ("同步"), a category deleted, and the backup
+// restored: the lists show the whole book again and the phrase file is as it was.
+QList<TourStep> BackupSteps(const QList<PhraseCategory> &book);
+
+// Signing in to the substitute marketplace through the order panel's sign-in panel, the
+// chat buyer's orders, and a delivery address put into the chat.
+QList<TourStep> OrderSteps(const simweb::MarketServer &market);
 
 } // namespace kavro::demo

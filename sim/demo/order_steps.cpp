@@ -1,0 +1,315 @@
+// The tour through the order module: signing in to the substitute marketplace in the
+// sign-in panel, the current buyer's orders, and a delivery address put into the chat.
+#include "demo/tour_steps.h"
+
+#include "browser/browser.h"
+#include "demo/chat_window_view.h"
+#include "demo/im_client_view.h"
+#include "demo/module_widgets.h"
+#include "demo/order_expectations.h"
+#include "demo/tour_actions.h"
+#include "host/host.h"
+#include "host/main_form.h"
+#include "controls/link_label.h"
+#include "controls/translucent_overlay.h"
+#include "controls/two_state_button.h"
+#include "orders/panel/form1.h"
+#include "orders/panel/order_list_area.h"
+#include "orders/panel/order_view.h"
+#include "orders/panel/search_box.h"
+#include "orders/panel/sign_in_panel.h"
+#include "sim/web/market_server.h"
+#include "web/wait.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QWebEnginePage>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace kavro::demo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kStepMs = 15000;
+// The sign-in answer counts down three seconds before the panel closes.
+constexpr int kSignInMs = 20000;
+// The order tab of the workbench.
+constexpr int kOrderTab = 1;
+// The buyer whose orders the tour lists: one order of each colour, with flags.
+constexpr int kBuyer = 0;
+
+QString Quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+orders::Form1 *OrderPanel(const TourContext &c)
+{
+    return FindModuleWidget<orders::Form1>(c.host.workbench(), "kavro::orders::Form1"_L1);
+}
+
+QToolButton *ToolButton(const orders::Form1 *panel, const QString &tip)
+{
+    // The tool bar's buttons are named after their tooltips.
+    return panel ? panel->findChild<QToolButton *>(tip) : nullptr;
+}
+
+// The sign-in panel's status line: its label that is neither the notice nor the link.
+QString SignInStatus(const orders::SignInPanel *signIn)
+{
+    for (const QLabel *label : signIn->findChildren<QLabel *>()) {
+        if (label->text().contains(u"授权成功"_s))
+            return label->text();
+    }
+    return {};
+}
+
+bool SignInPanelShown(const orders::Form1 *panel)
+{
+    return panel && panel->signInPanel()->isVisible() && panel->overlay()->isVisible();
+}
+
+// Where a script's result lands: a child of the browser, so a late result after the
+// wait gave up (or after the browser went) reaches nothing.
+class ScriptResult : public QObject
+{
+public:
+    using QObject::QObject;
+    std::optional<QString> value;
+};
+
+// Runs script in the page and completes with its result as text (empty after timeoutMs).
+QCoro::Task<QString> PageValue(browser::Browser *view, QString script, int timeoutMs)
+{
+    QPointer<ScriptResult> box(new ScriptResult(view));
+    view->page()->runJavaScript(script, [box](const QVariant &value) {
+        if (box)
+            box->value = value.toString();
+    });
+    const std::function<bool()> answered = [&box] { return !box || box->value.has_value(); };
+    co_await WaitUntil(answered, timeoutMs);
+    QString value;
+    if (box) {
+        value = box->value.value_or(QString());
+        delete box.data();
+    }
+    co_return value;
+}
+
+QString BrowserAddress(const orders::Form1 *panel)
+{
+    return panel->signInPanel()->browser()->url().toString();
+}
+
+QString ShopPassword()
+{
+    return simweb::DefaultShopData(QDateTime::currentDateTime()).shops.at(simweb::kMarketShop).password;
+}
+
+// Types the shop's password into the sign-in page and reads it back once the page has
+// settled (a page that loads again meanwhile loses it: then it is typed again).
+QCoro::Task<bool> TypePassword(browser::Browser *view)
+{
+    // Named values only around each co_await: temporaries in such a statement are not
+    // safe with this compiler.
+    const QString password = ShopPassword();
+    const QString read = u"document.readyState === 'complete' && document.getElementById('TPL_password_1') ? "
+                         u"document.getElementById('TPL_password_1').value : ''"_s;
+    const QString type = u"var f = document.getElementById('TPL_password_1'); if (f) f.value = '"_s + password
+        + u"'; 'ok'"_s;
+    for (int i = 0; i < 50; ++i) {
+        QString typed = co_await PageValue(view, read, kStepMs);
+        if (typed == password) {
+            co_await web::WaitMs(300);
+            typed = co_await PageValue(view, read, kStepMs);
+            if (typed == password)
+                co_return true;
+        }
+        co_await PageValue(view, type, kStepMs);
+        co_await web::WaitMs(100);
+    }
+    co_return false;
+}
+
+QCoro::Task<QString> OpenSignIn(TourContext &c, QString account)
+{
+    auto *workbench = qobject_cast<host::Main *>(c.host.workbench());
+    if (!workbench || !workbench->isVisible())
+        co_return u"the workbench is not shown"_s;
+    // The buyer with an order in every colour writes; the seller looks at that chat.
+    const QString buyer = simweb::DefaultShopData(QDateTime::currentDateTime()).buyers.at(kBuyer).nick;
+    c.client.showChat(c.accounts.shop, buyer);
+    Click(workbench->MenuTabButton(kOrderTab));
+    if (!co_await WaitUntil([&c] { return OrderPanel(c) && OrderPanel(c)->isVisible(); }, kStepMs))
+        co_return u"the order tab does not show the order panel"_s;
+
+    // Nobody has signed in yet: the list comes back empty and the panel asks for it.
+    QToolButton *current = ToolButton(OrderPanel(c), u"当前旺旺接入客户订单"_s);
+    if (!current)
+        co_return u"the order panel has no button \"当前旺旺接入客户订单\""_s;
+    Click(current);
+    if (!co_await WaitUntil([&c] { return SignInPanelShown(OrderPanel(c)); }, kStepMs))
+        co_return u"the sign-in panel did not open over the dimmed order panel"_s;
+    orders::Form1 *panel = OrderPanel(c);
+    browser::Browser *view = panel->signInPanel()->browser();
+    if (!co_await WaitUntil([&] { return view->isVisible() && view->geometry().left() > browser::Browser::kOutOfSightLeft / 2; }, kStepMs))
+        co_return u"the sign-in browser is not inside the sign-in panel"_s;
+    if (!co_await WaitUntil([&] { return BrowserAddress(panel).contains(u"/member/login.jhtml"_s); }, kStepMs))
+        co_return u"the sign-in browser shows "_s + Quoted(BrowserAddress(panel)) + u", not the sign-in page"_s;
+    // The page fills in the account itself; the seller types the password.
+    const QString field = u"document.getElementById('TPL_username_1') ? "
+                          u"document.getElementById('TPL_username_1').value : ''"_s;
+    QString filled;
+    for (int i = 0; i < 100 && filled != account; ++i) {
+        filled = co_await PageValue(view, field, kStepMs);
+        if (filled != account)
+            co_await web::WaitMs(100);
+    }
+    if (filled != account)
+        co_return u"the sign-in page's account field holds "_s + Quoted(filled) + u", not "_s + Quoted(account);
+    const bool typed = co_await TypePassword(view);
+    if (!typed)
+        co_return u"the sign-in page's password field does not take the password"_s;
+    co_return QString();
+}
+
+QCoro::Task<QString> SignIn(TourContext &c)
+{
+    orders::Form1 *panel = OrderPanel(c);
+    if (!SignInPanelShown(panel))
+        co_return u"the sign-in panel is not shown"_s;
+    browser::Browser *view = panel->signInPanel()->browser();
+    const bool typed = co_await TypePassword(view);
+    if (!typed)
+        co_return u"the sign-in page lost the password"_s;
+    const QString submit = u"document.getElementById('J_SubmitStatic').click(); 'ok'"_s;
+    co_await PageValue(view, submit, kStepMs);
+    const auto signedIn = [&c] {
+        const orders::Form1 *p = OrderPanel(c);
+        return p && p->sellerState().Authorised && !SignInStatus(p->signInPanel()).isEmpty();
+    };
+    if (!co_await WaitUntil(signedIn, kStepMs))
+        co_return u"signing in did not end in \"授权成功\""_s;
+    const simweb::SimShop shop = simweb::DefaultShopData(QDateTime::currentDateTime()).shops.at(simweb::kMarketShop);
+    const QString expected = u"【集市】 "_s + shop.nick + u" ("_s + shop.numId + u")  授权成功"_s;
+    const QString status = SignInStatus(OrderPanel(c)->signInPanel());
+    if (!status.startsWith(expected))
+        co_return u"the sign-in panel says "_s + Quoted(status) + u", not "_s + Quoted(expected);
+    co_return QString();
+}
+
+ShownOrder ReadView(const orders::OrderView *view)
+{
+    ShownOrder s;
+    s.numberLine = view->numberAndTime()->text();
+    s.status = view->status()->text();
+    s.statusInk = InkColour(view->status()->grab().toImage());
+    s.firstLink = view->firstLink()->isVisibleTo(view) ? view->firstLink()->text() : QString();
+    s.secondLink = view->secondLink()->isVisibleTo(view) ? view->secondLink()->text() : QString();
+    s.price = view->badge()->price();
+    for (const orders::OrderChildRow *row : view->rows()) {
+        if (row->isVisibleTo(view))
+            s.itemTitles.append(row->title()->text());
+    }
+    s.imState = view->imState();
+    s.flag = view->order().QiziPng;
+    s.flagShown = view->flagIcon()->isVisibleTo(view);
+    s.addressText = view->order().AddressText;
+    return s;
+}
+
+QList<orders::OrderView *> ShownViews(const orders::Form1 *panel)
+{
+    QList<orders::OrderView *> views = ModuleWidgets<orders::OrderView>(panel->list(), "kavro::orders::OrderView"_L1);
+    views.removeIf([](const orders::OrderView *v) { return !v->isVisible() || v->index() < 0; });
+    std::sort(views.begin(), views.end(),
+              [](const orders::OrderView *a, const orders::OrderView *b) { return a->index() < b->index(); });
+    return views;
+}
+
+QString OrderListProblem(const TourContext &c, const QList<ExpectedOrder> &expected)
+{
+    const orders::Form1 *panel = OrderPanel(c);
+    if (!panel || !panel->isVisible())
+        return u"the order panel is not shown"_s;
+    if (SignInPanelShown(panel))
+        return u"the sign-in panel is still open"_s;
+    const QList<orders::OrderView *> views = ShownViews(panel);
+    if (views.isEmpty())
+        return u"the order list shows no order"_s;
+    if (views.size() > expected.size())
+        return u"the order list shows %1 orders, the buyer has %2"_s.arg(views.size()).arg(expected.size());
+    for (const orders::OrderView *view : views) {
+        if (view->index() >= expected.size())
+            return u"the order list shows an order past the buyer's last"_s;
+        if (QString problem = ShownOrderProblem(ReadView(view), expected.at(view->index())); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+QCoro::Task<QString> ListOrders(TourContext &c, const simweb::MarketServer *market)
+{
+    // The countdown ends and the panel closes by itself.
+    if (!co_await WaitUntil([&c] { return OrderPanel(c) && !SignInPanelShown(OrderPanel(c)); }, kSignInMs))
+        co_return u"the sign-in panel did not close after signing in"_s;
+    const QString buyer = c.client.visibleChat(c.accounts.shop);
+    const QList<ExpectedOrder> expected = ExpectedBuyerOrders(market->data(), simweb::kMarketShop, buyer);
+    if (expected.isEmpty())
+        co_return u"the shop has no order of "_s + Quoted(buyer);
+    Click(ToolButton(OrderPanel(c), u"当前旺旺接入客户订单"_s));
+    if (!co_await WaitUntil([&] { return OrderPanel(c)->searchBox()->text() == buyer; }, kStepMs))
+        co_return u"the search box does not show the chat's buyer "_s + Quoted(buyer);
+    if (!co_await WaitUntil([&] { return OrderListProblem(c, expected).isEmpty(); }, kStepMs))
+        co_return OrderListProblem(c, expected);
+    co_return QString();
+}
+
+QCoro::Task<QString> SendAddress(TourContext &c)
+{
+    const orders::Form1 *panel = OrderPanel(c);
+    ChatWindowView *chat = c.view.chatWindow(c.accounts.shop);
+    if (!panel || !chat)
+        co_return u"the order panel or the chat window is not shown"_s;
+    const QList<orders::OrderView *> views = ShownViews(panel);
+    if (views.isEmpty())
+        co_return u"the order list shows no order"_s;
+    const orders::OrderView *first = views.first();
+    const QString address = first->order().AddressText;
+    if (address.isEmpty())
+        co_return u"the first order has no address yet"_s;
+    Click(first->addressIcon());
+    const QString wanted = AddressCheckText(address);
+    const auto put = [&] {
+        return WithCrLf(c.client.inputText(c.accounts.shop)) == wanted
+            && WithCrLf(chat->inputBox()->toPlainText()) == wanted;
+    };
+    if (!co_await WaitUntil(put, kStepMs))
+        co_return u"the input box holds "_s + Quoted(c.client.inputText(c.accounts.shop)) + u", not "_s + Quoted(wanted);
+    co_return QString();
+}
+
+} // namespace
+
+QList<TourStep> OrderSteps(const simweb::MarketServer &market)
+{
+    const simweb::MarketServer *server = &market;
+    return {
+        {u"order-sign-in"_s,
+         u"order tab: nobody signed in, so the sign-in panel opens on the marketplace's sign-in page"_s,
+         [](TourContext &c) { return OpenSignIn(c, c.accounts.shop); }},
+        {u"order-signed-in"_s, u"signed in: the sign-in panel counts down to closing"_s, SignIn},
+        {u"orders"_s, u"\"当前旺旺接入客户订单\": the chat's buyer's orders with items, prices, status colours and flags"_s,
+         [server](TourContext &c) { return ListOrders(c, server); }},
+        {u"order-address"_s, u"the address icon puts the delivery address into the chat's input box"_s, SendAddress},
+    };
+}
+
+} // namespace kavro::demo
