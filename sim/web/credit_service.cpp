@@ -19,8 +19,12 @@ QString codeOf(const QString &nick)
 
 } // namespace
 
-QString NickFromEscaped(const QString &escaped)
+QString NickFromEscaped(const QString &raw)
 {
+    // A client that cannot put a bare "%u" on the request line sends its "%" encoded
+    // ("%25u5F20"); the service reads both.
+    QString escaped = raw;
+    escaped.replace(u"%25u"_s, u"%u"_s, Qt::CaseInsensitive);
     QString nick;
     QByteArray pending; // %XX bytes, UTF-8 or ASCII
     const auto flush = [&] {

@@ -12,7 +12,8 @@ namespace kavro::simweb {
 
 inline constexpr QStringView kCreditPath = u"/handler/TaobaoInfo.ashx";
 
-// The nick a "nickCode" value names ("%uXXXX", "%XX" and plain ASCII).
+// The nick a "nickCode" value names ("%uXXXX", "%XX" and plain ASCII; "%25u" taken for
+// "%u", which is what Qt Network sends for a bare "%u").
 QString NickFromEscaped(const QString &escaped);
 // The value of key in a raw request target (undecoded), empty when missing.
 QString RawQueryValue(const QString &target, const QString &key);
