@@ -471,6 +471,19 @@ QCoro::Task<QString> Restore(TourContext &c, QList<PhraseCategory> book, std::sh
     co_return QString();
 }
 
+QCoro::Task<QString> CloseRestoredPanel(TourContext &c, QList<PhraseCategory> book)
+{
+    phrases::Form1 *panel = PhrasePanel(c);
+    if (!panel || !BackupPanelShown(c))
+        co_return u"the backup panel is not shown"_s;
+    Click(panel->backupPanel()->closeButton());
+    if (!co_await WaitUntil([&c] { return PhrasePanel(c) && !BackupPanelShown(c); }, kStepMs))
+        co_return u"the backup panel's close button left it open"_s;
+    if (!co_await WaitUntil([&] { return PhrasePanelProblem(c, book, 0).isEmpty(); }, kStepMs))
+        co_return PhrasePanelProblem(c, book, 0);
+    co_return QString();
+}
+
 } // namespace
 
 QList<TourStep> BackupSteps(const QList<PhraseCategory> &book)
@@ -485,6 +498,8 @@ QList<TourStep> BackupSteps(const QList<PhraseCategory> &book)
          [book](TourContext &c) { return DeleteCategory(c, book, kDeleted); }},
         {u"restored"_s, u"\"恢复短语\": the backup restored, every category back"_s,
          [book, saved](TourContext &c) { return Restore(c, book, saved); }},
+        {u"restored-lists"_s, u"the backup panel closed: both categories back, the first one's phrases shown"_s,
+         [book](TourContext &c) { return CloseRestoredPanel(c, book); }},
     };
 }
 
