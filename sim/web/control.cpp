@@ -80,6 +80,8 @@ ControlReply HandleControl(MarketServer &server, const QString &path, const QHas
     }
     if (command == u"chatlinks")
         return ok(server.chatLinkUids().join(u'\n'));
+    if (command == u"creditlookups")
+        return ok(server.creditLookups().join(u'\n'));
     if (command == u"requests") {
         QStringList lines;
         for (const SeenRequest &r : server.requests())

@@ -11,6 +11,7 @@
 //   /_sim/expire              every sign-in ends
 //   /_sim/online?nick=N&online=0|1
 //   /_sim/chatlinks           the buyers whose chat link was opened, one a line
+//   /_sim/creditlookups       the buyers the credit service was asked about, one a line
 //   /_sim/requests            "METHOD host path" of every request, one a line
 //   /_sim/hosts               the settings that route the module to this server (INI lines)
 #include <QHash>

@@ -79,6 +79,8 @@ TEST_F(SimWebProcess, ControlAddressesSteerIt)
         + u"&site=cntaobao&s=2&charset=GB2312"_s;
     EXPECT_EQ(fetch(manager, chat).status, 200);
     EXPECT_EQ(control(u"chatlinks"_s).text, u"王小明\n"_s);
+    EXPECT_EQ(fetch(manager, u"http://credit.com.example/handler/TaobaoInfo.ashx?nickCode=%u5F20%u4E09&_=1"_s).status, 200);
+    EXPECT_EQ(control(u"creditlookups"_s).text, u"张三\n"_s);
 
     EXPECT_EQ(control(u"fault?path=/msg.aw&kind=error&status=503"_s).status, 200);
     EXPECT_EQ(fetch(manager, chat).status, 503);
