@@ -140,11 +140,17 @@ int main(int argc, char **argv)
     server::testing::ServerProcess makerService;
     {
         const QString data = folders.output + u"/server"_s;
+        const QString log = folders.output + u"/kavro-server.log"_s;
         QDir(data).removeRecursively();
         QDir().mkpath(data);
+        QFile::remove(log);
+        // The server ends with the demo, however the demo ends (a crash or the tour's
+        // watchdog included): the kernel sends it SIGTERM when its parent goes.
+        const std::vector<std::string> command{
+            "--pdeathsig", "TERM", "--", KAVRO_SERVER_PROGRAM, "--port", "0", "--address", "127.0.0.1",
+            "--data", QFile::encodeName(data).toStdString()};
         std::string error;
-        if (makerService.start({"--data", QFile::encodeName(data).toStdString()},
-                               QFile::encodeName(folders.output + u"/kavro-server.log"_s).toStdString(), &error)) {
+        if (makerService.start(command, QFile::encodeName(log).toStdString(), &error, "/usr/bin/setpriv")) {
             makerServer = QString::fromStdString(makerService.url());
         } else {
             PrintError(u"kavro-server did not start ("_s + QString::fromStdString(error)
