@@ -367,4 +367,25 @@ TEST_F(Popups, DescriptionToolBar)
     kavro::web::setShellOpener(old);
 }
 
+TEST_F(Popups, PanelClosedWhileThePopUpsWaitIsSafe)
+{
+    web.hold(u"trade_id=1002"_s);
+    web.hold(u"memo_info.htm"_s);
+    web.hold(u"trade_snap.htm"_s);
+    QTest::mouseClick(view(1)->secondLink(), Qt::LeftButton);
+    QTest::mouseClick(view(1)->flagIcon(), Qt::LeftButton);
+    QTest::mouseClick(view(1)->rows().at(0)->picture(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return web.requestsFor(u"trade_id=1002"_s) == 1 && web.requestsFor(u"memo_info.htm"_s) == 1 &&
+               web.requestsFor(u"trade_snap.htm"_s) == 1;
+    }));
+    delete panel.data();
+    web.release(u"trade_id=1002"_s);
+    web.release(u"memo_info.htm"_s);
+    web.release(u"trade_snap.htm"_s);
+    waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(u"Description.html"_s)));
+}
+
 } // namespace
