@@ -36,7 +36,9 @@ QString NickFromEscaped(const QString &raw)
         if (c == u'%' && i + 1 < escaped.size() && escaped[i + 1] == u'u') {
             // Up to four digits: the escaping drops leading zeros (Chinese always has four).
             qsizetype end = i + 2;
-            const auto hexDigit = [](QChar d) { return d.unicode() < 128 && std::isxdigit(d.unicode()) != 0; };
+            const auto hexDigit = [](QChar d) {
+                return d.unicode() < 128 && std::isxdigit(d.unicode()) != 0;
+            };
             while (end < escaped.size() && end < i + 6 && hexDigit(escaped[end]))
                 ++end;
             bool ok = false;
@@ -83,7 +85,8 @@ CreditReply CreditFirstReply(const SimCredit *credit, const QString &nick)
     switch (credit->kind) {
     case SimCredit::Figures:
         return {200,
-                u"{\"state\":\"1\",\""_s + kCodeKey + u"\":\""_s + codeOf(nick) + u"*number10*\",\"from\":\"cache\"}"_s,
+                u"{\"state\":\"1\",\""_s + kCodeKey + u"\":\""_s + codeOf(nick) +
+                    u"*number10*\",\"from\":\"cache\"}"_s,
                 credit->delayMs};
     case SimCredit::NoMarkers:
         return {200, u"{\"state\":\"0\",\"msg\":\"查询失败，请稍后再试\"}"_s, credit->delayMs};
@@ -111,9 +114,9 @@ CreditReply CreditSecondReply(const SimCredit *credit)
         return {200, QString(), credit ? credit->delayMs : 0};
     // chaping last: its value ends at the closing brace.
     return {200,
-            u"{\"nick\":\""_s + credit->nick + u"\",\"zhongping\":\""_s + credit->neutral + u"\",\"Buyer\":"_s
-                + credit->total + u",\"zcpBL\":\""_s + credit->percentage + u"\",\"chaping\":\""_s + credit->negative
-                + u"\"}"_s,
+            u"{\"nick\":\""_s + credit->nick + u"\",\"zhongping\":\""_s + credit->neutral +
+                u"\",\"Buyer\":"_s + credit->total + u",\"zcpBL\":\""_s + credit->percentage +
+                u"\",\"chaping\":\""_s + credit->negative + u"\"}"_s,
             credit->delayMs};
 }
 

@@ -29,8 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SimWebCredit : public MarketTest
-{
+class SimWebCredit : public MarketTest {
 protected:
     static QString host() { return web::setting(web::keys::CreditHost); }
     static QString referer() { return u"http://"_s + host() + u"/"_s; }
@@ -38,8 +37,8 @@ protected:
     // The two look-ups as the card makes them; r1 + r2.
     static QString lookUp(const QString &nick)
     {
-        const QString r1 =
-            kavro::test::runTask(web::HttpGetWinHttp(aid::CreditNickAddress(host(), nick, u"10:20:30"_s), host(), referer()));
+        const QString r1 = kavro::test::runTask(
+            web::HttpGetWinHttp(aid::CreditNickAddress(host(), nick, u"10:20:30"_s), host(), referer()));
         const QString r2 = kavro::test::runTask(web::HttpGetWinHttp(
             aid::CreditJsonAddress(host(), aid::CreditJsonKey(r1), u"10:20:31"_s), host(), referer()));
         return r1 + r2;
@@ -85,9 +84,9 @@ TEST_F(SimWebCredit, RepliesWithoutFigures)
         bool empty; // r1 + r2 is empty: the card shows its error text
     };
     const QList<Case> cases = {
-        {u"刘洋_88"_s, false},     // a reply without the markers
-        {u"周周同学"_s, true},     // an empty reply
-        {u"吴雪"_s, false},        // an error status with its page
+        {u"刘洋_88"_s, false},        // a reply without the markers
+        {u"周周同学"_s, true},        // an empty reply
+        {u"吴雪"_s, false},           // an error status with its page
         {u"从没见过的买家"_s, false}, // unknown to the service
     };
     for (const Case &c : cases) {
@@ -137,8 +136,9 @@ TEST_F(SimWebCredit, SlowReplyComesAfterAFastOneAskedLater)
     QCoro::connect(web::HttpGetWinHttp(aid::CreditNickAddress(host(), slow->nick, u"1"_s), host(), referer()),
                    &context, [&](const QString &r) { slowReply = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return market().creditLookups().size() == 1; }, 10000));
-    QCoro::connect(web::HttpGetWinHttp(aid::CreditNickAddress(host(), u"王小明"_s, u"2"_s), host(), referer()),
-                   &context, [&](const QString &r) { fastReply = r; });
+    QCoro::connect(
+        web::HttpGetWinHttp(aid::CreditNickAddress(host(), u"王小明"_s, u"2"_s), host(), referer()), &context,
+        [&](const QString &r) { fastReply = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return fastReply.has_value(); }, 10000));
     EXPECT_FALSE(slowReply.has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return slowReply.has_value(); }, slow->delayMs + 10000));

@@ -19,14 +19,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SimWebDescription : public MarketTest
-{
+class SimWebDescription : public MarketTest {
 protected:
     // As the viewer fetches a snapshot and the favourites look-up: no cookies.
     static QString snapshotPage(const SimItem &item)
     {
         const orders::FetchHeaders h = orders::SnapshotFetchHeaders();
-        return kavro::test::runTask(web::HttpGetServer(orders::TradeSnapshotUrl(item.snapshotId), h.host, h.referer));
+        return kavro::test::runTask(
+            web::HttpGetServer(orders::TradeSnapshotUrl(item.snapshotId), h.host, h.referer));
     }
     static QString itemPage(const QString &itemId)
     {
@@ -72,11 +72,13 @@ TEST_F(SimWebDescription, SnapshotsInEveryForm)
             EXPECT_TRUE(orders::FavouriteItemId(page).isEmpty());
             continue;
         }
-        EXPECT_TRUE(source.scriptAddress.startsWith(scriptAddress(item) + u"?t="_s)) << source.scriptAddress.toStdString();
+        EXPECT_TRUE(source.scriptAddress.startsWith(scriptAddress(item) + u"?t="_s))
+            << source.scriptAddress.toStdString();
         EXPECT_EQ(orders::FavouriteItemId(page), item.itemId);
         if (item.snapshotForm == SnapshotForm::Snapshot) {
-            EXPECT_TRUE(source.header.contains(u"该商品在"_s + item.editedAt.toString(u"yyyy-MM-dd HH:mm:ss"_s)
-                                               + u"已被编辑,点击查看最新的描述"_s));
+            EXPECT_TRUE(source.header.contains(u"该商品在"_s +
+                                               item.editedAt.toString(u"yyyy-MM-dd HH:mm:ss"_s) +
+                                               u"已被编辑,点击查看最新的描述"_s));
             EXPECT_TRUE(source.header.contains(orders::ItemPageUrl(item.itemId)));
         } else {
             EXPECT_TRUE(source.header.isEmpty());
@@ -92,7 +94,8 @@ TEST_F(SimWebDescription, DescriptionScriptAndItsLinks)
     const SimItem item = itemOfForm(SnapshotForm::Snapshot);
     const QString script = get(orders::SourceFromPage(snapshotPage(item)).scriptAddress);
     const QString desc = orders::DescriptionFromScript(script);
-    ASSERT_TRUE(desc.startsWith(u"<p><img class=\"yui-img\" align=\"absMiddle\" src=\"http://"_s)) << desc.toStdString();
+    ASSERT_TRUE(desc.startsWith(u"<p><img class=\"yui-img\" align=\"absMiddle\" src=\"http://"_s))
+        << desc.toStdString();
     EXPECT_TRUE(desc.contains(item.title));
     EXPECT_TRUE(desc.endsWith(u"</script>"_s));
     EXPECT_TRUE(desc.contains(u"file:///"_s));
@@ -102,9 +105,11 @@ TEST_F(SimWebDescription, DescriptionScriptAndItsLinks)
     EXPECT_FALSE(cleaned.contains(u"class=\"yui-img\" "_s));
     // Every link: its address, and the item it leads to.
     QStringList linked, elsewhere;
-    for (qsizetype at = cleaned.indexOf(u" href=\""_s); at >= 0; at = cleaned.indexOf(u" href=\""_s, at + 1)) {
+    for (qsizetype at = cleaned.indexOf(u" href=\""_s); at >= 0;
+         at = cleaned.indexOf(u" href=\""_s, at + 1)) {
         const qsizetype start = at + 7;
-        const QString address = cleaned.mid(start, cleaned.indexOf(u'"', start) - start).replace(u"&amp;"_s, u"&"_s);
+        const QString address =
+            cleaned.mid(start, cleaned.indexOf(u'"', start) - start).replace(u"&amp;"_s, u"&"_s);
         if (const auto id = orders::LinkedItemId(address))
             linked.append(*id);
         else
@@ -121,7 +126,8 @@ TEST_F(SimWebDescription, DescriptionScriptAndItsLinks)
     EXPECT_EQ(orders::SourceFromItemPage(page).scriptAddress, scriptAddress(*other));
     EXPECT_EQ(orders::FavouriteItemId(page), other->itemId);
     EXPECT_TRUE(orders::DescriptionFromScript(get(scriptAddress(*other))).contains(other->title));
-    EXPECT_TRUE(orders::SourceFromItemPage(itemPage(u"404404"_s)).scriptAddress.endsWith(u"://"_s + market().hosts().desc));
+    EXPECT_TRUE(orders::SourceFromItemPage(itemPage(u"404404"_s))
+                    .scriptAddress.endsWith(u"://"_s + market().hosts().desc));
 
     // The description's pictures are served.
     const qsizetype src = desc.indexOf(u"src=\""_s) + 5;

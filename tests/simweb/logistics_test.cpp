@@ -16,8 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SimWebLogistics : public MarketTest
-{
+class SimWebLogistics : public MarketTest {
 protected:
     static orders::LogisticsPage logisticsOf(const QString &orderNum)
     {
@@ -43,7 +42,8 @@ protected:
 TEST_F(SimWebLogistics, PageGivesCourierAndNumberInEveryForm)
 {
     std::set<Shipping> forms;
-    for (const auto &[shop, account] : {std::pair{kMarketShop, marketOwner()}, std::pair{kMallShop, mallOwner()}}) {
+    for (const auto &[shop, account] :
+         {std::pair{kMarketShop, marketOwner()}, std::pair{kMallShop, mallOwner()}}) {
         MarketTest::SetUp();
         signIn(account);
         for (const SimOrder &o : ordersOf(shop)) {
@@ -75,7 +75,8 @@ TEST_F(SimWebLogistics, TrackingRoutesAndRefusals)
         if (code.isEmpty()) {
             ++unknownCourier;
             // What the service says to a code it does not know.
-            EXPECT_EQ(routeOf(u"annengwuliu"_s, o.trackingNumber), QStringList{u"错误:403 快递公司参数异常"_s});
+            EXPECT_EQ(routeOf(u"annengwuliu"_s, o.trackingNumber),
+                      QStringList{u"错误:403 快递公司参数异常"_s});
             continue;
         }
         const QStringList lines = routeOf(code, o.trackingNumber);
@@ -107,7 +108,8 @@ TEST_F(SimWebLogistics, TrackingRefusesQueriesFromElsewhere)
             routed = o;
     }
     ASSERT_FALSE(routed.orderNum.isEmpty());
-    const QString address = orders::TrackingQueryUrl(orders::CourierCode(routed.courier), routed.trackingNumber);
+    const QString address =
+        orders::TrackingQueryUrl(orders::CourierCode(routed.courier), routed.trackingNumber);
     const QString host = orders::TrackingFetchHeaders().host;
     EXPECT_EQ(orders::RouteLines(get(address, host, u"http://elsewhere.com.example/"_s)),
               QStringList{u"错误:408 非法请求来源"_s});

@@ -54,8 +54,8 @@ inline QString noBlanks(QString text)
 
 inline QString expectedAddress(const DeliveryAddress &a)
 {
-    return u"姓名："_s + noBlanks(a.name) + u"\r\n手机："_s + a.mobile + u"\r\n电话："_s + noBlanks(a.phone)
-        + u"\r\n地址："_s + noBlanks(a.address) + u"\r\n邮编："_s + a.zip;
+    return u"姓名："_s + noBlanks(a.name) + u"\r\n手机："_s + a.mobile + u"\r\n电话："_s + noBlanks(a.phone) +
+           u"\r\n地址："_s + noBlanks(a.address) + u"\r\n邮编："_s + a.zip;
 }
 
 // Lists compared as sets: the page gives them newest first, the data set in its own order.
@@ -71,8 +71,7 @@ inline QString folderForm(QString account)
     return account.replace(u':', u'=');
 }
 
-class OrderPanelFlow : public MarketTest
-{
+class OrderPanelFlow : public MarketTest {
 protected:
     void SetUp() override
     {
@@ -109,7 +108,8 @@ protected:
 
     bool onSignInPage() const
     {
-        return QUrl(signInBrowser()->address()).host() == market().hosts().login && userField() != u"<none>"_s;
+        return QUrl(signInBrowser()->address()).host() == market().hosts().login &&
+               userField() != u"<none>"_s;
     }
 
     // What the seller does on the sign-in page: the account (when another than the panel
@@ -119,15 +119,15 @@ protected:
         QString script;
         if (retypeAccount)
             script += u"document.getElementById('TPL_username_1').value = '"_s + account.name + u"';"_s;
-        script += u"document.getElementById('TPL_password_1').value = '"_s + account.password
-            + u"'; document.getElementById('J_SubmitStatic').click();"_s;
+        script += u"document.getElementById('TPL_password_1').value = '"_s + account.password +
+                  u"'; document.getElementById('J_SubmitStatic').click();"_s;
         signInBrowser()->page()->runJavaScript(script);
     }
 
     bool signedInAs(const Account &account) const
     {
-        return panel->sellerState().Authorised && panel->sellerState().sellerNick == account.name
-            && panel->signInPanel()->isHidden() && signInBrowser()->address() == u"about:blank"_s;
+        return panel->sellerState().Authorised && panel->sellerState().sellerNick == account.name &&
+               panel->signInPanel()->isHidden() && signInBrowser()->address() == u"about:blank"_s;
     }
 
     // Start-up of the panel for account, through to the blank page after signing in.
@@ -137,7 +137,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return onSignInPage() && userField() == account.name; }))
             << signInBrowser()->address().toStdString();
         typeAndSubmit(account, false);
-        ASSERT_TRUE(waitUntil([&] { return signedInAs(account); })) << signInBrowser()->address().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return signedInAs(account); }))
+            << signInBrowser()->address().toStdString();
     }
 
     void list(const QString &address) { QCoro::waitFor(panel->GetOrderList(address)); }

@@ -31,8 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class PopUpFlow : public OrderPanelFlow
-{
+class PopUpFlow : public OrderPanelFlow {
 protected:
     void SetUp() override
     {
@@ -217,7 +216,8 @@ TEST_F(PopUpFlow, StaleTokenRefusedAndReported)
     ASSERT_TRUE(waitUntil([&] { return editor->memoBox()->isVisible(); }, 10000));
     editor->memoBox()->setPlainText(u"不会被保存"_s);
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return editor->statusLine()->text() == orders::texts::kMemoSaveFailed; }, 10000))
+    ASSERT_TRUE(
+        waitUntil([&] { return editor->statusLine()->text() == orders::texts::kMemoSaveFailed; }, 10000))
         << editor->statusLine()->text().toStdString();
     ASSERT_TRUE(waitUntil([&] { return editor->memoBox()->isVisible(); }, 10000));
     EXPECT_EQ(editor->memoBox()->toPlainText(), u"不会被保存"_s);
@@ -267,7 +267,8 @@ TEST_F(PopUpFlow, DescriptionShownLinkFollowedFavouriteSent)
     EXPECT_FALSE(view->browser()->page()->title().contains(u"localhost"_s));
 
     QTest::mouseClick(view->favouriteButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return inputText() == orders::FavoriteUrl(item.itemId); }, 10000)) << inputText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return inputText() == orders::FavoriteUrl(item.itemId); }, 10000))
+        << inputText().toStdString();
 
     // The link to another item, as the page asks for a new window with it.
     const qsizetype at = shown.indexOf(u"/item.htm?id="_s);
@@ -281,10 +282,12 @@ TEST_F(PopUpFlow, DescriptionShownLinkFollowedFavouriteSent)
     emit view->browser()->newWindowRequested(QUrl(link));
     ASSERT_TRUE(waitUntil([&] { return view->shownCount() == 2; }, 10000));
     EXPECT_EQ(view->addressBox()->text(), orders::ItemPageUrl(*otherId));
-    ASSERT_TRUE(waitUntil([&] { return kavro::test::runTask(view->browser()->html()).contains(other->title); }, kLoadMs));
+    ASSERT_TRUE(waitUntil(
+        [&] { return kavro::test::runTask(view->browser()->html()).contains(other->title); }, kLoadMs));
 
     QTest::mouseClick(view->favouriteButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return inputText() == orders::FavoriteUrl(*otherId); }, 10000)) << inputText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return inputText() == orders::FavoriteUrl(*otherId); }, 10000))
+        << inputText().toStdString();
 }
 
 // A snapshot without a script shows an empty description; its favourites look-up finds
