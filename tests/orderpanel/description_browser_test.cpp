@@ -1,8 +1,12 @@
 // The description view with the real browser: a trade snapshot's description shown with
 // its picture, at 68 %, without running its script or reaching a local file; an item
 // link clicked inside it shows that item's description; the favourites link goes into
-// the chat input box. Every host name is routed to one loopback server.
+// the chat input box. Logistics and the memo through the real HTTP layer: the tracking
+// query's headers, the memo saved with the sold-items page's form token and the
+// signed-in cookie, and the order's flag and tooltip afterwards. Every host name is
+// routed to one loopback server.
 #include "fake_web.h"
+#include "sample_pages.h"
 
 #include "browser/browser.h"
 #include "browser/browser_profile.h"
@@ -10,6 +14,13 @@
 #include "orders/order_urls.h"
 #include "orders/panel/description_view.h"
 #include "orders/panel/form1.h"
+#include "orders/panel/logistics_panel.h"
+#include "orders/panel/memo_editor.h"
+#include "orders/panel/order_list_area.h"
+#include "orders/panel/order_view.h"
+#include "controls/link_label.h"
+#include "controls/tooltip_multiline.h"
+#include "web/http.h"
 #include "orders/panel/order_popups.h"
 #include "support/http/test_server.h"
 #include "support/sim/sim_world.h"
@@ -17,7 +28,13 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -185,6 +202,76 @@ TEST_F(DescriptionBrowser, SnapshotShownLinkFollowedFavouriteSent)
     ASSERT_TRUE(
         waitUntil([&] { return !world->client.inputText(testsupport::kShopAccount).isEmpty(); }, kLoadMs));
     EXPECT_EQ(world->client.inputText(testsupport::kShopAccount), FavoriteUrl(u"78"_s));
+}
+
+TEST_F(DescriptionBrowser, RouteAndMemoThroughTheHttpLayer)
+{
+    const QUrl trade(u"http://trade.shop.com/"_s);
+    web::cookieJar()->setCookiesFromUrl({QNetworkCookie("kavro_sid", "signed-in")}, trade);
+    const QString sold = u"http://trade.shop.com/trade/itemlist/list_sold_items.htm"_s;
+    serve(sold, soldItemsPage({{u"1001"_s, u"王小明"_s, u"卖家已发货"_s}}, u"T0K3N"_s).toUtf8());
+    serve(u"http://status.im.com/muliuserstatus.aw"_s, statusReply({1}).toUtf8());
+    serve(u"http://trade.shop.com/trade/detail/trade_item_detail.htm"_s, detailPage(u"王小明"_s).toUtf8());
+    serve(
+        u"http://"_s + web::setting(web::keys::LogisticsHost) + u"/user/order_detail_new.htm"_s,
+        u"<div id=\"J_NormalLogistics\"><p>物流公司：EMS</p><em class=\"fweight\">E1</em></div>"_s.toUtf8());
+    const QString tracking = web::setting(web::keys::TrackingHost);
+    serve(
+        u"http://"_s + tracking + u"/query"_s,
+        uR"({"message":"ok","data":[{"time":"05-01","context":"已揽收","f":""},{"time":"05-02","context":"已签收","f":""}]})"_s
+            .toUtf8());
+    serve(u"http://trade.shop.com/trade/json/memo_info.htm"_s, u"旧备忘"_s.toUtf8());
+    serve(u"http://trade.shop.com/trade/memo/update_sell_memo.htm"_s,
+          u"<title>已卖出的宝贝</title>"_s.toUtf8());
+
+    QCoro::waitFor(panel->GetOrderList(sold + u"?listA=1"_s));
+    OrderView *v = panel->list()->viewOf(0);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(panel->sellerState().TbToken, u"T0K3N"_s);
+
+    QTest::mouseClick(v->secondLink(), Qt::LeftButton); // 查看物流
+    LogisticsPanel *p = panel->popups()->logistics();
+    ASSERT_TRUE(waitUntil([&] { return p->routeList()->count() == 2; }, kLoadMs));
+    bool trackingHeaders = false;
+    for (const auto &r : server->requests())
+        if (r.path.endsWith("/query"))
+            trackingHeaders =
+                r.header("Host") == tracking.toUtf8() &&
+                r.header("Referer") == (u"http://"_s + tracking + u"/frame/app/index2.html"_s).toUtf8();
+    EXPECT_TRUE(trackingHeaders);
+    QTest::mouseClick(p->sendButton(), Qt::LeftButton);
+    EXPECT_EQ(world->client.inputText(testsupport::kShopAccount),
+              u"编号:1001 物流方式:EMS 单号:E1\r\n05-02  已签收"_s);
+    QTest::mouseClick(p->closeButton(), Qt::LeftButton);
+
+    // The memo: read, then saved with the page's token and the signed-in cookie.
+    v = panel->list()->viewOf(0);
+    QTest::mouseClick(v->flagIcon(), Qt::LeftButton);
+    MemoEditor *m = panel->popups()->memoEditor();
+    ASSERT_TRUE(waitUntil([&] { return m->memoBox()->isVisible(); }, kLoadMs));
+    EXPECT_EQ(m->memoBox()->toPlainText(), u"旧备忘"_s);
+    m->memoBox()->setPlainText(u"发 顺丰"_s);
+    m->flagOption(3)->click();
+    serve(u"http://trade.shop.com/trade/detail/trade_item_detail.htm"_s,
+          detailPage(u"王小明"_s).replace(u"发顺丰"_s, u"周五发货"_s).toUtf8());
+    QTest::mouseClick(m->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return m->statusLine()->text() == u"备忘上传成功"_s; }, kLoadMs));
+    kavro::test::RecordedRequest update;
+    for (const auto &r : server->requests())
+        if (r.path.endsWith("/update_sell_memo.htm"))
+            update = r;
+    EXPECT_TRUE(update.query.contains("&_tb_token_=T0K3N&"));
+    EXPECT_TRUE(update.query.endsWith("&flag=3&memo=%B7%A2+%CB%B3%B7%E1"));
+    EXPECT_TRUE(update.header("Cookie").contains("kavro_sid=signed-in"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            OrderView *now = panel->list()->viewOf(0);
+            return now && now->order().QiziPng == u"3"_s &&
+                   now->toolTipOf(now->flagIcon())->text().contains(u"周五发货"_s);
+        },
+        kLoadMs));
+    for (const QNetworkCookie &c : web::cookieJar()->cookiesForUrl(trade))
+        web::cookieJar()->deleteCookie(c);
 }
 
 } // namespace
