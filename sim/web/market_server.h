@@ -100,6 +100,7 @@ public:
     QString tokenOfSession(const QString &session) const;
 
     // --- what was asked ---
+    // Recorded as answered: a request held on its path shows once it is released.
     QList<SeenRequest> requests() const;
     void clearRequests();
     // The buyers whose chat link was opened (the "uid" of each chat-link request), in order.
