@@ -16,6 +16,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 namespace kavro::orders {
 
 OrderPopups::OrderPopups(Form1 &panel, PageFetch get)
