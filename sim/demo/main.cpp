@@ -22,6 +22,7 @@
 #ifdef KAVRO_DEMO_ORDERS
 #include "browser/browser_profile.h"
 #include "browser/browser_start.h"
+#include "demo/market_settings.h"
 #include "sim/web/market_server.h"
 #endif
 #ifdef KAVRO_DEMO_SERVER
@@ -171,8 +172,12 @@ int main(int argc, char **argv)
         return 1;
     }
     browser::routeThroughProxy(u"127.0.0.1"_s, market.port());
-    for (const auto &[key, value] : market.hosts().settings())
-        settings.append({key, value});
+    const demo::Settings marketSettings = demo::MarketSettings(market.hosts());
+    if (const QString problem = demo::HostPrefixProblem(marketSettings); !problem.isEmpty()) {
+        PrintError(u"the substitute marketplace's hosts cannot be told apart: "_s + problem);
+        return 1;
+    }
+    settings.append(marketSettings);
 #endif
     // Before anything reads a setting.
     const demo::PreparedFolder prepared =
