@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "aid/buyer_card_widget.h"
+#include "aid/learning_form.h"
 #include "aid/page_window.h"
 #include "aid/phrase_match.h"
 #include "aid/win8button.h"
@@ -52,6 +53,8 @@ Form1::Form1(QWidget *parent)
     learn->setToolTip(u"自动学习客服聊天"_s);
     learn->setGeometry(m_card->width() - 76, m_card->height() - 26, 70, 22);
     m_learnButton = learn;
+    // "智能学习" opens the learning window and pauses the watchers while it is open.
+    new LearningLauncher(this);
 
     // Row 0 is one text line high; every further row is a copy placed right below it.
     for (int i = 0; i < SuggestionRows::kCount; ++i) {
