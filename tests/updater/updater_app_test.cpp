@@ -368,4 +368,26 @@ TEST_F(UpdaterWindow, NoServiceLeavesTheWindowDownloadingWithTheFailureText)
     EXPECT_TRUE(started.isEmpty());
 }
 
+TEST_F(UpdaterWindow, AReleasePageThatDoesNotLoadLeavesThePageViewHidden)
+{
+    // A service on a port where nothing listens any more.
+    CheckSetup s = setup();
+    {
+        TestServer gone;
+        ASSERT_TRUE(gone.start());
+        s.serviceAddress = gone.origin();
+    }
+    UpdaterForm form(s, ownFolder.path());
+    QSignalSpy loaded(form.page(), &kavro::browser::Browser::documentComplete);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.size() >= 1; }, 20000));
+    EXPECT_FALSE(loaded.last().at(1).toBool());
+    EXPECT_TRUE(form.page()->isHidden());
+    // The button still works: the list is not there either.
+    QSignalSpy ended(&form, &UpdaterForm::downloadEnded);
+    form.mainButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() == 1; }, 10000));
+    EXPECT_EQ(form.bar()->text(), u"链接服务器失败,请关闭后重试。"_s);
+}
+
 } // namespace
