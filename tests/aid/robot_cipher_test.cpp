@@ -94,4 +94,17 @@ TEST_F(RobotCipherTest, TheFileIsEncryptedBesideTheBrowserAndAPlainSqlite)
     EXPECT_EQ(row.ReplyMsg, u"明天发"_s);
 }
 
+#ifdef KAVRO_AID_PLUGIN
+// The module library keeps SQLCipher's entry points to itself: loaded beside another SQLite,
+// neither answers for the other.
+TEST(RobotCipherPlugin, ExportsNoSqliteEntryPoints)
+{
+    void *plugin = dlopen(KAVRO_AID_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(plugin, nullptr) << dlerror();
+    for (const char *name : {"sqlite3_open_v2", "sqlite3_key", "sqlite3_exec", "sqlite3_prepare_v2"})
+        EXPECT_EQ(dlsym(plugin, name), nullptr) << name;
+    dlclose(plugin);
+}
+#endif
+
 } // namespace
