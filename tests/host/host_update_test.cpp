@@ -52,7 +52,10 @@ protected:
         ASSERT_EQ(updater::ProductVersionOf(pluginPath()), QStringLiteral("2.0.1"));
     }
 
-    QString pluginPath() const { return QDir(env_->folder().path()).filePath(QStringLiteral("KavroUpdateFixture.so")); }
+    QString pluginPath() const
+    {
+        return QDir(env_->folder().path()).filePath(QStringLiteral("KavroUpdateFixture.so"));
+    }
 
     // The list the service gives this build: lines, then release time and signature.
     void serveList(const QByteArray &lines)
@@ -64,9 +67,9 @@ protected:
     {
         newPlugin = readAll(QStringLiteral(KAVRO_TEST_NEW_PLUGIN));
         server.setReply("/files/KavroUpdateFixture.so", Reply(200, newPlugin));
-        return "modName=更新样例&fileName=KavroUpdateFixture.so&Ver=2.0.2&DownUrl="
-            + server.url(QStringLiteral("/files/KavroUpdateFixture.so")).toUtf8() + "&Sha256="
-            + QCryptographicHash::hash(newPlugin, QCryptographicHash::Sha256).toHex() + "&\r\n";
+        return "modName=更新样例&fileName=KavroUpdateFixture.so&Ver=2.0.2&DownUrl=" +
+               server.url(QStringLiteral("/files/KavroUpdateFixture.so")).toUtf8() +
+               "&Sha256=" + QCryptographicHash::hash(newPlugin, QCryptographicHash::Sha256).toHex() + "&\r\n";
     }
 
     // The product's check (settings, built-in key) against the test server.

@@ -116,7 +116,8 @@ TEST(StartHostAfterUpdate, StartsTheHostFromTheGivenFolderOnlyWhenItIsThere)
             ASSERT_TRUE(QDir(dir.path()).mkdir(HostProgramName()));
         }
         QList<Started> started;
-        const ProgramRunner runner = [&](const QString &commandLine, WindowStyle style, bool wait, bool pump) {
+        const ProgramRunner runner = [&](const QString &commandLine, WindowStyle style, bool wait,
+                                         bool pump) {
             started.append({commandLine, style, wait, pump});
             return qint64(7);
         };
@@ -130,8 +131,7 @@ TEST(StartHostAfterUpdate, StartsTheHostFromTheGivenFolderOnlyWhenItIsThere)
 }
 
 // What the window would have shown, as its last state and the boxes on the way.
-class RecordingUpdaterView : public UpdaterView
-{
+class RecordingUpdaterView : public UpdaterView {
 public:
     void setBarValue(int value) override { barValue = value; }
     void setBarText(const QString &text) override { texts.append(text); }
@@ -149,8 +149,7 @@ public:
 };
 
 // Two releases of one plugin, and a program folder holding the older one.
-class UpdaterFixture : public testing::Test
-{
+class UpdaterFixture : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -176,9 +175,9 @@ protected:
     {
         newPlugin = readAll(QStringLiteral(KAVRO_TEST_NEW_VERSION_PLUGIN));
         server.setReply("/files/KavroMessage.so", Reply(200, newPlugin));
-        return "modName=快捷短语&fileName=KavroMessage.so&Ver=7.7.2&DownUrl="
-            + server.url(u"/files/KavroMessage.so"_s).toUtf8() + "&Sha256="
-            + QCryptographicHash::hash(newPlugin, QCryptographicHash::Sha256).toHex() + "&\r\n";
+        return "modName=快捷短语&fileName=KavroMessage.so&Ver=7.7.2&DownUrl=" +
+               server.url(u"/files/KavroMessage.so"_s).toUtf8() +
+               "&Sha256=" + QCryptographicHash::hash(newPlugin, QCryptographicHash::Sha256).toHex() + "&\r\n";
     }
     // The product's updater check (settings' key: the build's), its list from the test
     // server, the runner recorded.
@@ -232,19 +231,32 @@ TEST_F(UpdaterDownload, EndsWithTheFinishButtonOnlyWhenEveryLineWasHandled)
         // "RunUpdata" is the host's business: the updater goes on with the file lines.
         {"RunUpdata first, then the new plugin",
          [&] { return test::SignedList("RunUpdata\r\n" + newPluginLine(), *key); },
-         CheckOutcome::Finished, true, u"全部完成"_s, {}},
-        {"no list", [] { return QByteArray(); }, CheckOutcome::ServiceFailed, false,
-         u"链接服务器失败,请关闭后重试。"_s, {}},
+         CheckOutcome::Finished,
+         true,
+         u"全部完成"_s,
+         {}},
+        {"no list",
+         [] { return QByteArray(); },
+         CheckOutcome::ServiceFailed,
+         false,
+         u"链接服务器失败,请关闭后重试。"_s,
+         {}},
         {"signed with a stranger's key",
          [&] { return test::SignedList(newPluginLine(), stranger.secretKey); },
-         CheckOutcome::ListRefused, false, {}, {SignatureInvalidText()}},
+         CheckOutcome::ListRefused,
+         false,
+         {},
+         {SignatureInvalidText()}},
         {"a file line changed after signing",
          [&] {
              QByteArray list = test::SignedList(newPluginLine(), *key);
              list.replace("Ver=7.7.2", "Ver=7.7.3");
              return list;
          },
-         CheckOutcome::ListRefused, false, {}, {SignatureInvalidText()}},
+         CheckOutcome::ListRefused,
+         false,
+         {},
+         {SignatureInvalidText()}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,8 +300,7 @@ TEST_F(UpdaterDownload, EndsWithTheFinishButtonOnlyWhenEveryLineWasHandled)
 }
 
 // The window itself, its page from the test server.
-class UpdaterWindow : public UpdaterFixture
-{
+class UpdaterWindow : public UpdaterFixture {
 protected:
     void SetUp() override
     {
@@ -345,8 +356,8 @@ TEST_F(UpdaterWindow, DownloadsTheNewReleaseThenStartsTheHostFromItsOwnFolder)
     started.clear();
     form.mainButton()->click();
     const QString host = QDir::toNativeSeparators(ownFolder.filePath(HostProgramName()));
-    EXPECT_EQ(started,
-              (QList<Started>{{kavro::modules::quoteArgument(host), WindowStyle::NormalFocus, false, false}}));
+    EXPECT_EQ(started, (QList<Started>{
+                           {kavro::modules::quoteArgument(host), WindowStyle::NormalFocus, false, false}}));
     EXPECT_FALSE(form.isVisible());
 }
 

@@ -38,7 +38,8 @@ bool StartHostAfterUpdate(const QString &ownFolder, const ProgramRunner &runProg
     const QString host = QDir(ownFolder).filePath(HostProgramName());
     if (!QFileInfo(host).isFile())
         return false;
-    runProgram(modules::quoteArgument(QDir::toNativeSeparators(host)), modules::WindowStyle::NormalFocus, false, false);
+    runProgram(modules::quoteArgument(QDir::toNativeSeparators(host)), modules::WindowStyle::NormalFocus,
+               false, false);
     return true;
 }
 

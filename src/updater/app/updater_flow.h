@@ -15,8 +15,7 @@ namespace kavro::updater {
 QString DownloadCaption(); // "下载最新版本"
 QString FinishCaption();   // "完    成"
 
-class UpdaterView : public CheckView
-{
+class UpdaterView : public CheckView {
 public:
     virtual void setMainButtonVisible(bool visible) = 0;
     virtual void setMainButtonText(const QString &text) = 0;

@@ -21,10 +21,14 @@ namespace kavro::updater {
 namespace {
 
 // What the flow shows, passed on to the window while it exists.
-class FormView : public UpdaterView
-{
+class FormView : public UpdaterView {
 public:
-    FormView(QWidget *form, ProgressStrip *bar, QAbstractButton *button) : form_(form), bar_(bar), button_(button) {}
+    FormView(QWidget *form, ProgressStrip *bar, QAbstractButton *button)
+        : form_(form),
+          bar_(bar),
+          button_(button)
+    {
+    }
     void setBarValue(int value) override
     {
         if (bar_)
@@ -76,7 +80,8 @@ UpdaterForm::UpdaterForm(QWidget *parent)
 
 UpdaterForm::UpdaterForm(CheckSetup setup, QString ownFolder, QWidget *parent)
     // A tool window stays out of the task bar.
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), setup_(std::move(setup)),
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      setup_(std::move(setup)),
       ownFolder_(std::move(ownFolder))
 {
     setup_.mode = CheckMode::Updater;
@@ -119,7 +124,8 @@ UpdaterForm::UpdaterForm(CheckSetup setup, QString ownFolder, QWidget *parent)
     ie_ = new browser::Browser(picture1_);
     ie_->setObjectName(u"ie"_s);
     ie_->hide();
-    connect(ie_, &browser::Browser::documentComplete, this, [this](const QUrl &, bool ok) { pageLoaded(ok); });
+    connect(ie_, &browser::Browser::documentComplete, this,
+            [this](const QUrl &, bool ok) { pageLoaded(ok); });
 
     picture2_ = new QWidget(this);
     picture2_->setObjectName(u"Picture2"_s);
@@ -177,8 +183,8 @@ void UpdaterForm::resizeEvent(QResizeEvent *event)
 bool UpdaterForm::eventFilter(QObject *watched, QEvent *event)
 {
     // A press on the title strip moves the window as a caption would.
-    if (watched == image1_ && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (watched == image1_ && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (QWindow *window = windowHandle())
             window->startSystemMove();
         return true;

@@ -17,8 +17,7 @@ namespace kavro::updater {
 
 class ProgressStrip;
 
-class UpdaterForm : public QWidget
-{
+class UpdaterForm : public QWidget {
     Q_OBJECT
 public:
     // The product's updater: settings, the built-in key, RunProgram, HttpGet; the host

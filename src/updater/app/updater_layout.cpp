@@ -11,7 +11,8 @@ UpdaterLayout LayoutUpdater(const QSize &inner)
     const int wide = std::max(0, w - 2);
     UpdaterLayout l;
     l.titleStrip = QRect(1, 1, wide, kTitleHeight);
-    l.closeButton = QRect(QPoint(w - kCloseSize.width() - 3, 1 + (kTitleHeight - kCloseSize.height()) / 2), kCloseSize);
+    l.closeButton =
+        QRect(QPoint(w - kCloseSize.width() - 3, 1 + (kTitleHeight - kCloseSize.height()) / 2), kCloseSize);
     const int pageTop = l.titleStrip.bottom() + 1;
     const int pageHeight = std::max(0, h - pageTop - 1 - kProgressAreaHeight);
     l.pageArea = QRect(1, pageTop, wide, pageHeight);
@@ -23,7 +24,8 @@ UpdaterLayout LayoutUpdater(const QSize &inner)
     l.bar = QRect(kBarMargin, (l.progressArea.height() - kBarHeight) / 2, std::max(0, wide - 2 * kBarMargin),
                   kBarHeight);
     // 362 pixels from the top at the designed size, over the progress area.
-    l.mainButton = QRect(QPoint((w - kMainButtonSize.width()) / 2, progressTop + kMainButtonOffset), kMainButtonSize);
+    l.mainButton =
+        QRect(QPoint((w - kMainButtonSize.width()) / 2, progressTop + kMainButtonOffset), kMainButtonSize);
     return l;
 }
 
