@@ -1,5 +1,6 @@
 // The learning window's sequence against a recording view and scripted services.
 #include "aid/learning_run.h"
+#include "aid/learning_fixture.h"
 
 #include "print.h"
 #include "support/http/run_task.h"
@@ -9,46 +10,10 @@
 
 using namespace kavro::aid;
 using namespace Qt::StringLiterals;
+using kavro::test::RecordingView;
 using kavro::test::runTask;
 
 namespace {
-
-class RecordingView final : public LearningView {
-public:
-    QStringList events;
-    QString passwordText;
-    std::function<void(const QString &)> onEvent;
-
-    void add(const QString &e)
-    {
-        events.append(e);
-        if (onEvent)
-            onEvent(e);
-    }
-    void setStatus(const QString &t) override { add(u"status "_s + t); }
-    void setLine(int line, const QString &t) override { add(u"line"_s + QString::number(line) + u' ' + t); }
-    void setNote(const QString &t) override { add(u"note "_s + t); }
-    void setProgress(int v, int m) override { add(u"progress %1/%2"_s.arg(v).arg(m)); }
-    void setLearnEnabled(bool e) override { add(e ? u"learn on"_s : u"learn off"_s); }
-    void setPasswordRed(bool r) override { add(r ? u"red"_s : u"white"_s); }
-    QString password() const override { return passwordText; }
-    void message(const QString &text, const QString &title) override { add(u"box "_s + title + u": "_s + text); }
-    void fillSignInForm(const QString &name) override { add(u"fill "_s + name); }
-    void openInBrowser(const QString &a) override { add(u"open "_s + a); }
-    void placeBrowserOverPanel() override { add(u"browser over panel"_s); }
-    void showLearningPanel() override { add(u"learning panel"_s); }
-    void unload() override { add(u"unload"_s); }
-
-    // The events that start with prefix.
-    QStringList with(const QString &prefix) const
-    {
-        QStringList out;
-        for (const QString &e : events)
-            if (e.startsWith(prefix))
-                out.append(e);
-        return out;
-    }
-};
 
 struct Script {
     std::function<QString(const QString &)> get;
