@@ -48,7 +48,9 @@ std::string VersionText(const ProgramInfo &info)
 
 std::string HelpText(const ProgramInfo &info)
 {
-    std::string text = "Usage: " + std::string(info.name);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+    std::string text = "Usage: ";
+    text += info.name;
     if (!info.usage.empty())
         text += " " + std::string(info.usage);
     text += "\n";
