@@ -51,11 +51,15 @@ std::string HelpText(const ProgramInfo &info)
     // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
     std::string text = "Usage: ";
     text += info.name;
-    if (!info.usage.empty())
-        text += " " + std::string(info.usage);
-    text += "\n";
-    if (!info.summary.empty())
-        text += std::string(info.summary) + "\n";
+    if (!info.usage.empty()) {
+        text += ' ';
+        text += info.usage;
+    }
+    text += '\n';
+    if (!info.summary.empty()) {
+        text += info.summary;
+        text += '\n';
+    }
     text += "\nOptions:\n";
     text += info.options;
     text += "  --version  print the build number and exit\n";
