@@ -1,5 +1,6 @@
 #include "market_server.h"
 
+#include "chat_records.h"
 #include "control.h"
 #include "credit_service.h"
 #include "item_pages.h"
@@ -32,6 +33,7 @@ struct Session {
     int shop = -1;
     QString account;
     QString tbToken;
+    bool chatUnlocked = false; // the chat records' viewing password was given
 };
 
 struct Target {
@@ -185,6 +187,8 @@ struct MarketServer::State {
     void credit(const Target &t, const httplib::Request &req, const QHash<QString, QString> &params,
                 httplib::Response &res);
     void sendCredit(httplib::Response &res, const CreditReply &reply);
+    void chatRecords(const Target &t, const httplib::Request &req, const QHash<QString, QString> &params,
+                     httplib::Response &res);
 };
 
 MarketServer::MarketServer()
@@ -514,7 +518,8 @@ void MarketServer::State::route(const Target &t, Role role, const httplib::Reque
         return favourite(params, res);
     if (p == kCreditPath && serves(Role::Credit))
         return credit(t, req, params, res);
-    // Chat-record pages come with the feature that reads them.
+    if (p.startsWith(u"/webim/online/") && serves(Role::EService))
+        return chatRecords(t, req, params, res);
     res.status = 404;
     sendText(res, ErrorPageHtml(404), false);
 }
@@ -584,12 +589,26 @@ void MarketServer::State::signIn(const Target &t, Role role, const httplib::Requ
                                  const QHash<QString, QString> &params, httplib::Response &res)
 {
     QString back = params.value(u"redirectURL"_s);
-    if (!knownAddress(back))
-        back = soldItemsAddress();
+    // An address to go back to that is encoded once more than usual (the chat-record
+    // service's sign-in) ends on the success page, which links on to it.
+    QString successTo;
+    if (!knownAddress(back)) {
+        const QString inner = QUrl::fromPercentEncoding(back.toUtf8());
+        if (knownAddress(inner))
+            successTo = inner;
+        else
+            back = soldItemsAddress();
+    }
+    const auto landing = [&](const QString &session) -> QString {
+        if (successTo.isEmpty())
+            return withTicket(back, session);
+        return u"http://"_s + hosts.eService + kChatSuccessPath + u"?successUrl="_s
+            + QString::fromLatin1(QUrl::toPercentEncoding(successTo));
+    };
     const QString cookie = cookiesOf(req).value(QString::fromLatin1(kShopCookie));
     if (req.method == "GET") {
         if (sessions.contains(cookie))
-            return redirect(res, withTicket(back, cookie));
+            return redirect(res, landing(cookie));
         return sendText(res, SignInHtml(hosts, back, QString(), QString()), false);
     }
     const QString account = params.value(u"TPL_username"_s);
@@ -600,7 +619,7 @@ void MarketServer::State::signIn(const Target &t, Role role, const httplib::Requ
     sessions.insert(session, Session{shop, account, randomToken()});
     res.set_header("Set-Cookie", cookieHeader(kShopCookie, session, hosts.shopCookieDomain(), role).toStdString());
     Q_UNUSED(t);
-    redirect(res, withTicket(back, session));
+    redirect(res, landing(session));
 }
 
 void MarketServer::State::soldItems(const httplib::Request &req, const QHash<QString, QString> &params,
@@ -822,6 +841,78 @@ void MarketServer::State::credit(const Target &t, const httplib::Request &req, c
     }
     const QString nick = NickFromCreditKey(params.value(u"tbNickInfoJson"_s));
     sendCredit(res, CreditSecondReply(nick.isEmpty() ? nullptr : data.creditOf(nick)));
+}
+
+void MarketServer::State::chatRecords(const Target &t, const httplib::Request &req,
+                                      const QHash<QString, QString> &params, httplib::Response &res)
+{
+    const auto notFound = [&res] {
+        res.status = 404;
+        sendText(res, ErrorPageHtml(404), false);
+    };
+    const QString &p = t.path;
+    if (p != kChatManagerPath && p != kChatSuccessPath && p != kChatSearchPath && p != kChatPasswordPath
+        && p != kChatContactsPath && p != kChatDetailPath)
+        return notFound();
+    // The service knows the seller by the marketplace's session; without one it sends the
+    // browser to sign in and back.
+    const auto sessionIt = sessions.find(cookiesOf(req).value(QString::fromLatin1(kShopCookie)));
+    if (sessionIt == sessions.end()) {
+        const QString target = QString::fromStdString(req.target);
+        const qsizetype query = target.indexOf(u'?');
+        return redirect(res, signInAddress(u"http://"_s + t.host + p + (query < 0 ? QString() : target.mid(query))));
+    }
+    Session &session = *sessionIt;
+    const SimShop &shop = data.shops[session.shop];
+    if (p == kChatSuccessPath) {
+        QString next = params.value(u"successUrl"_s);
+        if (!knownAddress(next))
+            next = u"http://"_s + hosts.eService + kChatManagerPath;
+        return sendText(res, SignInSuccessHtml(session.account, next), false);
+    }
+    if (p == kChatManagerPath)
+        return sendText(res, ChatManagerHtml(session.account), false);
+
+    const QString prefix = kChatIdPrefix.toString();
+    if (p == kChatSearchPath || p == kChatPasswordPath) {
+        // The records asked for must be the signed-in shop's.
+        if (params.value(u"u_id"_s) != prefix + shop.nick) {
+            res.status = 403;
+            return sendText(res, ErrorPageHtml(403), false);
+        }
+    }
+    if (p == kChatPasswordPath) {
+        if (!shop.chatService)
+            return sendText(res, ChatSearchHtml(shop, ChatSearchState::NoService), false);
+        // A shop without a viewing password takes any submission.
+        if (!shop.chatPassword.isEmpty() && params.value(u"password"_s) != shop.chatPassword)
+            return sendText(res, ChatWrongPasswordHtml(shop), false);
+        session.chatUnlocked = true;
+        return sendText(res, ChatSearchHtml(shop, ChatSearchState::Open), false);
+    }
+    const ChatSearchState state = SearchStateOf(shop, session.chatUnlocked);
+    if (p == kChatSearchPath || state != ChatSearchState::Open)
+        return sendText(res, ChatSearchHtml(shop, state), false);
+
+    if (req.method != "POST")
+        return notFound();
+    if (p == kChatContactsPath) {
+        const QString day = params.value(u"queryDate"_s);
+        const QDate date = QDate::fromString(day, u"yyyy-MM-dd"_s);
+        return sendText(res, ContactListHtml(day, date.isValid() ? data.conversationsOn(session.shop, date)
+                                                                 : QList<const SimConversation *>{}),
+                        false);
+    }
+    // One conversation: the seller-side account and the buyer come with the id prefix.
+    const QString account = params.value(u"uId"_s);
+    const QString buyer = params.value(u"tId"_s);
+    const QString day = params.value(u"date"_s);
+    const SimConversation *conversation = nullptr;
+    if (account.startsWith(prefix) && buyer.startsWith(prefix)) {
+        conversation = data.conversation(session.shop, account.mid(prefix.size()), buyer.mid(prefix.size()),
+                                         QDate::fromString(day, u"yyyy-MM-dd"_s));
+    }
+    sendText(res, ChatDetailHtml(day, conversation), false);
 }
 
 } // namespace kavro::simweb

@@ -1,5 +1,7 @@
 #include "shop_data.h"
 
+#include "chat_records.h"
+
 #include <initializer_list>
 
 using namespace Qt::StringLiterals;
@@ -111,6 +113,26 @@ const SimCredit *ShopData::creditOf(const QString &nick) const
 {
     for (const SimCredit &c : credits) {
         if (c.nick == nick)
+            return &c;
+    }
+    return nullptr;
+}
+
+QList<const SimConversation *> ShopData::conversationsOn(int shop, const QDate &day) const
+{
+    QList<const SimConversation *> out;
+    for (const SimConversation &c : conversations) {
+        if (c.shop == shop && c.day == day)
+            out.append(&c);
+    }
+    return out;
+}
+
+const SimConversation *ShopData::conversation(int shop, const QString &account, const QString &buyer,
+                                              const QDate &day) const
+{
+    for (const SimConversation &c : conversations) {
+        if (c.shop == shop && c.day == day && c.account == account && c.buyer == buyer)
             return &c;
     }
     return nullptr;
@@ -402,10 +424,14 @@ QString orderNumber(int i)
 ShopData DefaultShopData(const QDateTime &now)
 {
     ShopData data;
-    data.shops = {SimShop{u"青禾文具小铺"_s, u"2088001"_s, u"qinghe123"_s, false, {{u"小美"_s, u"xiaomei123"_s}}},
-                  SimShop{u"青禾文具旗舰店"_s, u"3099002"_s, u"flagship123"_s, true, {}}};
+    // The shop's chat records are behind a viewing password with the characters that
+    // would break a query left unescaped; the mall has no chat-record service.
+    data.shops = {SimShop{u"青禾文具小铺"_s, u"2088001"_s, u"qinghe123"_s, false, {{u"小美"_s, u"xiaomei123"_s}}, true,
+                          u"qh&=%8年"_s},
+                  SimShop{u"青禾文具旗舰店"_s, u"3099002"_s, u"flagship123"_s, true, {}, false, {}}};
     for (int i = 0; i < kBuyerCount; ++i)
         data.buyers.append(SimBuyer{QString::fromUtf16(buyerRow(i).nick), buyerRow(i).online});
+    data.conversations = DefaultConversations(data.shops[kMarketShop], kMarketShop, now.date());
 
     int n = 0;
     for (const OrderRow &row : kOrders) {
@@ -446,7 +472,7 @@ ShopData DefaultShopData(const QDateTime &now)
 ShopData BulkShopData(int orders, int itemsPerOrder, const QDateTime &now)
 {
     ShopData data;
-    data.shops = {SimShop{u"青禾文具小铺"_s, u"2088001"_s, u"qinghe123"_s, false, {}}};
+    data.shops = {SimShop{u"青禾文具小铺"_s, u"2088001"_s, u"qinghe123"_s, false, {}, true, {}}};
     for (int i = 0; i < kBuyerCount; ++i)
         data.buyers.append(SimBuyer{QString::fromUtf16(buyerRow(i).nick), buyerRow(i).online});
     constexpr OrderStatus kCycle[] = {S::NotPaid, S::Paid, S::Sent, S::Success, S::Closed, S::Paid};

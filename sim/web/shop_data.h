@@ -98,6 +98,26 @@ struct SimShop {
     bool mall = false;
     // Sub-accounts sign in as nick + ":" + name, each with a password of its own.
     QList<QPair<QString, QString>> subAccounts;
+    // The online chat-record service: whether the shop has it, and the viewing password
+    // that protects its records (empty: none).
+    bool chatService = true;
+    QString chatPassword;
+};
+
+// One turn of a recorded conversation as the chat-record service shows it.
+struct SimChatTurn {
+    QString speaker; // a buyer's nick, the shop's nick or "nick:sub"
+    QString time;    // "10:01:02"
+    QString text;    // may hold blanks, "&nbsp;" and custom emoticons the page shows as text
+};
+
+// The conversation of one seller-side account with one buyer on one day.
+struct SimConversation {
+    int shop = 0;
+    QString account; // the seller-side account: the shop's nick or "nick:sub"
+    QString buyer;   // the buyer's nick (listed as "cntaobao" + nick)
+    QDate day;
+    QList<SimChatTurn> turns;
 };
 
 struct SimBuyer {
@@ -123,6 +143,7 @@ struct ShopData {
     QList<SimBuyer> buyers;
     QList<SimOrder> orders;
     QList<SimCredit> credits;
+    QList<SimConversation> conversations;
 
     // The shop an account signs in to (the shop's own nick or a sub-account), or -1.
     int shopForSignIn(const QString &account, const QString &password) const;
@@ -132,6 +153,11 @@ struct ShopData {
     const SimItem *itemById(const QString &itemId) const;
     const SimItem *itemBySnapshot(const QString &snapshotId) const;
     const SimCredit *creditOf(const QString &nick) const;
+    // The conversations of a shop on a day, in data-set order; one of them by account and
+    // buyer (null when there is none).
+    QList<const SimConversation *> conversationsOn(int shop, const QDate &day) const;
+    const SimConversation *conversation(int shop, const QString &account, const QString &buyer,
+                                        const QDate &day) const;
 };
 
 // The tracking service's code of a courier name (exact comparison); empty when the

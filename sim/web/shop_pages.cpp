@@ -92,8 +92,10 @@ QString siteNav(const SimHosts &h, const QString &account, const QString &id)
 {
     QString nav = u"<div id=\"site-nav\"><div class=\"site-nav-bd\"><p class=\"login-info\">您好，"_s;
     if (!account.isEmpty()) {
-        nav += u"<a class=\"user-nick\" href=\""_s + http(h.trade) + u"/member/seller_home.htm?userid="_s + id
-            + u"&amp;from=sitenav\" target=\"_top\">"_s + Escaped(account) + u"</a> <a href=\""_s + http(h.login)
+        // The nick link in the marketplace's old markup (upper-case tag, bare attribute
+        // values), which a browser engine serialises in the other form.
+        nav += u"<A class=user-nick href=\""_s + http(h.trade) + u"/member/seller_home.htm?userid="_s + id
+            + u"&amp;from=sitenav\" target=_top>"_s + Escaped(account) + u"</A> <a href=\""_s + http(h.login)
             + u"/member/logout.jhtml\">退出</a>"_s;
     } else {
         nav += u"欢迎来到网上商城！<a href=\""_s + http(h.login) + u"/member/login.jhtml\">请登录</a>"_s;
