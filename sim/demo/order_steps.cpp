@@ -14,6 +14,7 @@
 #include "controls/translucent_overlay.h"
 #include "controls/two_state_button.h"
 #include "orders/panel/form1.h"
+#include "orders/panel/more_menu.h"
 #include "orders/panel/order_list_area.h"
 #include "orders/panel/order_view.h"
 #include "orders/panel/search_box.h"
@@ -202,6 +203,19 @@ QCoro::Task<QString> SignIn(TourContext &c)
     const QString status = SignInStatus(OrderPanel(c)->signInPanel());
     if (!status.startsWith(expected))
         co_return u"the sign-in panel says "_s + Quoted(status) + u", not "_s + Quoted(expected);
+    const QString notice = OrderPanel(c)->signInPanel()->notice()->text();
+    if (notice != u"订单功能需要您登录的授权,登录视为同意Kavro的订单功能使用协议。")
+        co_return u"the sign-in panel's notice reads "_s + Quoted(notice);
+    // The "more" menu's sign-in frame tells the same.
+    QStringList lines;
+    for (const QLabel *label : OrderPanel(c)->moreMenu()->findChildren<QLabel *>())
+        lines.append(label->text());
+    const QStringList frame = {u"类型:集市"_s, u"帐号:"_s + shop.nick, u"ID:"_s + shop.numId};
+    for (const QString &line : frame) {
+        if (!lines.contains(line))
+            co_return u"the \"更多\" menu's sign-in frame shows "_s + Quoted(lines.join(u" / "_s)) + u", without "_s
+                + Quoted(line);
+    }
     co_return QString();
 }
 
