@@ -64,8 +64,8 @@ QString SignInSuccessHtml(const QString &account, const QString &successUrl)
     return page(u"登录成功"_s, QString(),
                 u"<div class=\"success\">\n<input type=\"hidden\" id=\"successUrl\" value=\""_s + Escaped(successUrl)
                     + u"\" />\n<form id=\"J_GoOn\" action=\""_s + Escaped(successUrl)
-                    + u"\" method=\"get\"><button type=\"submit\">继续</button></form>\n  <strong>"_s
-                    + Escaped(account) + u"</strong>(淘宝网)，您好！您已成功登录。\n<p><a href=\""_s
+                    + u"\" method=\"get\"><button type=\"submit\">继续</button></form>\n  "_s
+                    + Escaped(account) + u"(淘宝网)，您好！您已成功登录。\n<p><a href=\""_s
                     + Escaped(successUrl) + u"\">如果页面没有自动跳转，请点击这里</a></p>\n</div>\n"_s);
 }
 
