@@ -607,7 +607,9 @@ void MarketServer::State::signIn(const Target &t, Role role, const httplib::Requ
     };
     const QString cookie = cookiesOf(req).value(QString::fromLatin1(kShopCookie));
     if (req.method == "GET") {
-        if (sessions.contains(cookie))
+        // The service's sign-in always asks: it is where a sub-account is sent to sign in
+        // again with the shop's own account.
+        if (sessions.contains(cookie) && successTo.isEmpty())
             return redirect(res, landing(cookie));
         return sendText(res, SignInHtml(hosts, back, QString(), QString()), false);
     }

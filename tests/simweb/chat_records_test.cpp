@@ -6,6 +6,7 @@
 #include "market_fixture.h"
 
 #include "aid/chat_log.h"
+#include "aid/learning_run.h"
 #include "sim/web/chat_records.h"
 #include "web/encoders.h"
 #include "web/http.h"
@@ -15,6 +16,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <memory>
+#include <optional>
 
 using namespace kavro;
 using namespace kavro::simweb;
@@ -140,17 +144,19 @@ TEST_F(SimWebChat, SignInLandingPages)
     }
 }
 
-TEST_F(SimWebChat, SuccessPageLinksOnToTheServiceAndSignedInAgainGoesStraightThere)
+TEST_F(SimWebChat, SuccessPageLinksOnToTheServiceAndItsSignInAlwaysAsks)
 {
     const QString success = signInForService(marketOwner());
     const QRegularExpression link(uR"re(id="successUrl" value="([^"]*)")re"_s);
     const QString next = link.match(success).captured(1);
     EXPECT_EQ(next, u"http://"_s + eService() + kChatManagerPath);
     EXPECT_TRUE(get(next).contains(u"E客服在线管理"_s));
-    // Opening the sign-in again while signed in skips the form.
-    const QString again = get(aid::MainAccountSignInAddress(hosts().login, eService()));
-    EXPECT_EQ(aid::ReadSignedInNick(again).mainNick, nick(kMarketShop));
-    EXPECT_EQ(lastPath(), eService() + kChatSuccessPath);
+    // Signed in, the service's sign-in still shows its form (a sub-account is sent there to
+    // sign in again); the order sign-in goes straight on.
+    EXPECT_TRUE(get(aid::MainAccountSignInAddress(hosts().login, eService())).contains(S(aid::kSignInNameField)));
+    EXPECT_EQ(lastPath(), hosts().login + u"/member/login.jhtml"_s);
+    EXPECT_EQ(aid::ReadSignedInNick(get(aid::SignInAddress(hosts().login, hosts().trade))).mainNick, nick(kMarketShop));
+    EXPECT_EQ(lastPath(), hosts().trade + u"/trade/itemlist/list_sold_items.htm"_s);
 }
 
 TEST_F(SimWebChat, ServiceProbe)
@@ -393,4 +399,187 @@ TEST_F(SimWebChat, HeldContactsTimeOutAndTheNextDayStillReads)
     EXPECT_TRUE(aid::DayContacts(reply).isEmpty());
     market().release(kChatContactsPath.toString());
     EXPECT_EQ(aid::DayContacts(contactsOf(day)), expectedContacts(day));
+}
+
+// --- the learning run's sequence against the service ---
+
+namespace {
+
+struct Message {
+    QString text, title;
+};
+
+class RecordingView final : public aid::LearningView {
+public:
+    void setStatus(const QString &text) override { statuses.append(text); }
+    void setLine(int, const QString &) override {}
+    void setNote(const QString &) override {}
+    void setProgress(int, int) override {}
+    void setLearnEnabled(bool) override {}
+    void setPasswordRed(bool red) override { passwordRed = red; }
+    QString password() const override { return typed; }
+    void message(const QString &text, const QString &title) override { messages.append(Message{text, title}); }
+    void fillSignInForm(const QString &) override {}
+    void openInBrowser(const QString &address) override { opened.append(address); }
+    void placeBrowserOverPanel() override {}
+    void showLearningPanel() override { panelShown = true; }
+    void unload() override { unloaded = true; }
+
+    QString typed;
+    bool passwordRed = false;
+    bool panelShown = false;
+    bool unloaded = false;
+    QStringList statuses;
+    QStringList opened;
+    QList<Message> messages;
+};
+
+// The requests through the product's HTTP helpers; the database is a list.
+class LoopbackServices final : public aid::LearningServices {
+public:
+    LoopbackServices(std::optional<QString> lastDay, QList<aid::RobotRow> *saved)
+        : m_lastDay(std::move(lastDay)), m_saved(saved)
+    {
+    }
+    QCoro::Task<QString> Get(QString address) override { co_return co_await web::HttpGet(std::move(address)); }
+    QCoro::Task<QString> Post(QString address, QString body) override
+    {
+        co_return co_await web::PostForm(std::move(address), std::move(body));
+    }
+    QDateTime Now() override { return QDateTime::currentDateTime(); }
+    QString NewRowId() override { return QString::number(++m_id); }
+    LastDay LastLearnedDay() override { return LastDay{true, true, m_lastDay, {}}; }
+    bool CreateDatabase(QString *) override { return true; }
+    QCoro::Task<Saved> Save(QList<aid::RobotRow> rows) override
+    {
+        m_saved->append(rows);
+        co_return Saved{true, {}};
+    }
+
+private:
+    std::optional<QString> m_lastDay;
+    QList<aid::RobotRow> *m_saved;
+    int m_id = 0;
+};
+
+class SimWebLearning : public SimWebChat {
+protected:
+    // Three days to learn: the last learned day is four days back.
+    void start(QList<aid::RobotRow> *saved)
+    {
+        const QString last = QDate::currentDate().addDays(-4).toString(u"yyyy-MM-dd"_s);
+        run = std::make_shared<aid::LearningRun>(
+            &view, std::make_unique<LoopbackServices>(last, saved),
+            aid::LearningHosts{hosts().login, hosts().trade, eService()}, u"青禾文具小铺"_s);
+        run->Load();
+    }
+    // The browser opens the address the run last asked for and the page completes.
+    QString browseLastOpened()
+    {
+        const QString html = get(view.opened.last());
+        complete(html);
+        return html;
+    }
+    // The seller fills the sign-in form on the page the browser shows.
+    void signInOn(const QString &formPage, const Account &account)
+    {
+        const QRegularExpression hidden(uR"re(name="redirectURL" value="([^"]*)")re"_s);
+        const QString back = hidden.match(formPage).captured(1).replace(u"&amp;"_s, u"&"_s);
+        const QString body = u"TPL_username="_s + web::FormEncodeGbk(account.name) + u"&TPL_password="_s
+            + web::FormEncodeGbk(account.password) + u"&redirectURL="_s + web::FormEncodeGbk(back);
+        complete(post(u"http://"_s + hosts().login + u"/member/login.jhtml"_s, body));
+    }
+    void complete(const QString &html)
+    {
+        const QString address = u"http://"_s + lastPath();
+        kavro::test::runTask(run->DocumentComplete(address, [html]() -> QCoro::Task<QString> { co_return html; }));
+    }
+    // Pairs the data set gives on the three days before today.
+    static int pairsOfLastThreeDays()
+    {
+        const QHash<QString, int> pairsByFirstText = {
+            {u"在吗"_s, 1}, {u"亲，欢迎光临"_s, 2}, {u"［自定义表情未显示］"_s, 1}, {u"签字笔能开发票吗［自定义表情未显示］"_s, 1}};
+        int n = 0;
+        for (int back = 1; back <= 3; ++back) {
+            for (const SimConversation *c : market().data().conversationsOn(kMarketShop, QDate::currentDate().addDays(-back)))
+                n += pairsByFirstText.value(c->turns.first().text, -1000);
+        }
+        return n;
+    }
+
+    RecordingView view;
+    std::shared_ptr<aid::LearningRun> run;
+};
+
+} // namespace
+
+TEST_F(SimWebLearning, SubAccountThenOwnerPasswordWrongThenRightThreeDaysLearned)
+{
+    QList<aid::RobotRow> saved;
+    start(&saved);
+    // The sign-in page stays on the sign-in host: nothing happens yet.
+    const QString form = browseLastOpened();
+    EXPECT_FALSE(view.panelShown);
+
+    // A sub-account is sent to the service's sign-in.
+    signInOn(form, marketSubAccount());
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_EQ(view.messages[0].text, u"后台聊天记录的学习功能只支持主帐号的登录,请重新登录。"_s);
+    EXPECT_EQ(view.opened.last(), aid::MainAccountSignInAddress(hosts().login, eService()));
+    const QString serviceForm = browseLastOpened();
+    ASSERT_TRUE(serviceForm.contains(S(aid::kSignInNameField)));
+
+    // The owner signs in there; the success page names the shop, the probe finds the
+    // records behind a viewing password.
+    signInOn(serviceForm, marketOwner());
+    EXPECT_EQ(run->mainNick(), nick(kMarketShop));
+    EXPECT_TRUE(view.panelShown);
+    EXPECT_TRUE(view.passwordRed);
+    EXPECT_EQ(view.opened.last(), aid::ChatSearchAddress(eService(), nick(kMarketShop)));
+
+    view.typed = u"wrong"_s;
+    kavro::test::runTask(run->Run());
+    ASSERT_EQ(view.messages.size(), 2);
+    EXPECT_EQ(view.messages[1].title, u"密码错误"_s);
+    EXPECT_TRUE(saved.isEmpty());
+
+    view.typed = market().data().shops[kMarketShop].chatPassword;
+    kavro::test::runTask(run->Run());
+    ASSERT_EQ(view.messages.size(), 3);
+    const int expected = pairsOfLastThreeDays();
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(view.messages[2].text,
+              u"本次总共学习"_s + QString::number(expected) + u"条短语 ,明天记得继续来学习哦！\r\n关闭学习界面开始体验机器人接单吧。"_s);
+    ASSERT_EQ(saved.size(), expected);
+    QSet<QString> days;
+    for (const aid::RobotRow &row : saved) {
+        days.insert(row.DataDate);
+        EXPECT_FALSE(row.AskMsg.isEmpty());
+        EXPECT_TRUE(row.ReplyName.startsWith(nick(kMarketShop)));
+    }
+    EXPECT_EQ(days.size(), 3);
+}
+
+TEST_F(SimWebLearning, ShopWithoutTheServiceUnloads)
+{
+    QList<aid::RobotRow> saved;
+    start(&saved);
+    const QString form = browseLastOpened();
+    signInOn(form, mallOwner());
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_EQ(view.messages[0].text, u"该帐号未开通E客服在线聊天记录系统,需要了解详情可以联系在线客服"_s + nick(kMallShop));
+    EXPECT_TRUE(view.unloaded);
+}
+
+TEST_F(SimWebLearning, OpenRecordsNeedNoPasswordRequest)
+{
+    setShop(kMarketShop, true, {});
+    QList<aid::RobotRow> saved;
+    start(&saved);
+    signInOn(browseLastOpened(), marketOwner());
+    EXPECT_FALSE(view.passwordRed);
+    kavro::test::runTask(run->Run());
+    for (const SeenRequest &r : market().requests())
+        EXPECT_NE(r.path, kChatPasswordPath.toString());
+    EXPECT_EQ(saved.size(), pairsOfLastThreeDays());
 }
