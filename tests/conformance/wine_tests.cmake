@@ -39,7 +39,8 @@ function(kavro_add_windows_half)
     CMAKE_GENERATOR Ninja
     CMAKE_ARGS
       -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      -DCMAKE_BUILD_TYPE=Release
+      "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
       -DKAVRO_QT_FREE=ON
       -DKAVRO_WERROR=${KAVRO_WERROR}
     BUILD_ALWAYS ON
