@@ -4,6 +4,7 @@
 #include "aid/learning_run.h"
 #include "browser/browser.h"
 #include "support/http/run_task.h"
+#include "support/http/test_server.h"
 #include "web/settings.h"
 
 #include <QFile>
@@ -228,5 +229,49 @@ TEST_F(LearningWindowTest, ClosingDuringTheRunSavesNothingAndResumesTheWatchers)
     EXPECT_TRUE(form1.Timer1().isActive());
     EXPECT_FALSE(launcher->ShifouXuexi());
 }
+
+// The landing page after the sign-in, read back from the real browser engine, which
+// writes the nick link as target="_top">…</a>. The page's path holds "com" so that its
+// address has a host prefix other than the (empty) one of the loopback sign-in host.
+struct LandingCase {
+    const char *name;
+    QByteArray page;
+    bool subAccount;
+};
+
+void PrintTo(const LandingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LearningLandingTest : public LearningWindowTest, public testing::WithParamInterface<LandingCase> {};
+
+TEST_P(LearningLandingTest, TellsTheAccountFromTheEnginesMarkup)
+{
+    kavro::test::TestServer server;
+    ASSERT_TRUE(server.start());
+    server.setReply("/com/landing",
+                    kavro::test::Reply(200, GetParam().page, {{"Content-Type", "text/html; charset=utf-8"}}));
+    launcher->Open();
+    Form3 *f = launcher->form3();
+    ASSERT_NE(f, nullptr);
+    f->closeTips();
+    f->browser()->open(server.url(u"/com/landing"_s));
+    if (GetParam().subAccount) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !script->boxes.isEmpty(); }, 15000));
+        EXPECT_EQ(script->boxes, QStringList{u"错误: 后台聊天记录的学习功能只支持主帐号的登录,请重新登录。"_s});
+        EXPECT_GE(f->learningPanel()->x(), Form3::kPanelWidth);
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f->learningPanel()->x() == 0; }, 15000));
+        EXPECT_EQ(f->run().mainNick(), u"店铺"_s);
+        EXPECT_TRUE(script->boxes.isEmpty());
+    }
+    f->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LearningLandingTest, testing::Values(
+    LandingCase{"main account", "<html><body><A href=/my target=_top>\xe5\xba\x97\xe9\x93\xba</A></body></html>", false},
+    LandingCase{"sub-account",
+                "<html><body><A href=/my target=_top>\xe5\xba\x97\xe9\x93\xba:1</A></body></html>", true}));
 
 } // namespace
