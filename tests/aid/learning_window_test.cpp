@@ -6,6 +6,7 @@
 #include "support/http/run_task.h"
 #include "support/http/test_server.h"
 #include "web/settings.h"
+#include "web/shell.h"
 
 #include <QFile>
 #include <QLabel>
@@ -76,7 +77,8 @@ public:
         QFile file(ini);
         if (file.open(QIODevice::WriteOnly))
             file.write("ProgramFolder=" + m_dir.path().toUtf8()
-                       + "\nLoginHost=127.0.0.1:9\nTradeHost=127.0.0.1:9\nEServiceHost=127.0.0.1:9\n");
+                       + "\nLoginHost=127.0.0.1:9\nTradeHost=127.0.0.1:9\nEServiceHost=127.0.0.1:9\n"
+                       "RobotHelpPage=http://help.example.com/Shuruhelp.html?Robot\n");
         file.close();
         qputenv("KAVRO_INI", QFile::encodeName(ini));
         kavro::web::reloadSettings();
@@ -110,6 +112,13 @@ protected:
                              });
     }
 
+    void TearDown() override
+    {
+        // A closed window goes at the next turn of the event loop; let it go before the
+        // browser engine's profile does.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return launcher->form3() == nullptr; }, 5000));
+    }
+
     // The seller has signed in as the main account: the panel shows the range.
     void signIn(Form3 &f)
     {
@@ -140,6 +149,12 @@ TEST_F(LearningWindowTest, LearnButtonOpensOneWindowAndPausesTheWatchers)
     EXPECT_EQ(f->width(), Form3::kPanelWidth);
     EXPECT_EQ(f->passwordBox()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(f->statusText(), u"请登录您的店铺【主帐号】,如不想输入帐号密码可以在本地登录一个主帐号的旺旺。"_s);
+
+    QList<QUrl> opened;
+    const kavro::web::ShellOpener previous = kavro::web::setShellOpener([&](const QUrl &u) { opened.append(u); });
+    f->helpButton()->click();
+    kavro::web::setShellOpener(previous);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"http://help.example.com/Shuruhelp.html?Robot"_s)});
 
     f->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.isNull(); }, 5000));
