@@ -53,6 +53,23 @@ ControlReply setFault(MarketServer &server, const QHash<QString, QString> &param
     return ok();
 }
 
+// The chat-record service of one shop: whether it has one and its viewing password,
+// changed where given; answers both as they are afterwards.
+ControlReply chatService(MarketServer &server, const QHash<QString, QString> &params)
+{
+    ShopData data = server.data();
+    const int shop = number(params, u"shop"_s, -1);
+    if (shop < 0 || shop >= data.shops.size())
+        return bad(u"unknown shop"_s);
+    SimShop &s = data.shops[shop];
+    if (params.contains(u"service"_s))
+        s.chatService = params.value(u"service"_s) == u"1";
+    if (params.contains(u"password"_s))
+        s.chatPassword = params.value(u"password"_s);
+    server.setData(data);
+    return ok(u"service="_s + (s.chatService ? u"1"_s : u"0"_s) + u"\npassword="_s + s.chatPassword);
+}
+
 } // namespace
 
 ControlReply HandleControl(MarketServer &server, const QString &path, const QHash<QString, QString> &params)
@@ -78,6 +95,8 @@ ControlReply HandleControl(MarketServer &server, const QString &path, const QHas
         server.setBuyerOnline(params.value(u"nick"_s), params.value(u"online"_s) == u"1");
         return ok();
     }
+    if (command == u"chatservice")
+        return chatService(server, params);
     if (command == u"chatlinks")
         return ok(server.chatLinkUids().join(u'\n'));
     if (command == u"creditlookups")

@@ -10,6 +10,8 @@
 //   /_sim/clear               no faults any more
 //   /_sim/expire              every sign-in ends
 //   /_sim/online?nick=N&online=0|1
+//   /_sim/chatservice?shop=N[&service=0|1][&password=P]
+//                             the shop's chat-record service and viewing password
 //   /_sim/chatlinks           the buyers whose chat link was opened, one a line
 //   /_sim/creditlookups       the buyers the credit service was asked about, one a line
 //   /_sim/requests            "METHOD host path" of every request, one a line

@@ -2,7 +2,9 @@
 // The substitute marketplace: one HTTP server on 127.0.0.1 and a free port, on a thread of
 // its own, serving the sign-in, sold-items, detail, memo, action, online-status, chat-link,
 // picture, logistics, tracking, trade snapshot, item, description, favourites and credit
-// look-up addresses from a data set. It answers by the request's host name (see
+// look-up addresses, and the IM vendor's chat-record service (chat_records.h: the success
+// page its own sign-in ends on, search page, viewing password, a day's contacts, one
+// conversation), from a data set. It answers by the request's host name (see
 // SimHosts; unknown names and 127.0.0.1 get every address) and also works as an HTTP proxy
 // for those names (absolute-form request targets), which is how Qt Network and Qt
 // WebEngine reach it through an application-wide proxy. Tests steer it per path: delay,

@@ -123,3 +123,32 @@ TEST_F(SimWebProcess, StopsCleanlyOnTerminate)
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
 }
+
+TEST_F(SimWebProcess, ChatServiceThroughControl)
+{
+    EXPECT_EQ(control(u"chatservice?shop=0"_s).text, u"service=1\npassword=qh&=%8年\n"_s);
+    EXPECT_EQ(control(u"chatservice?shop=2"_s).status, 400);
+    EXPECT_EQ(control(u"chatservice"_s).status, 400);
+
+    QNetworkRequest form(QUrl(u"http://login.shop.com.example/member/login.jhtml"_s));
+    form.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+    const QByteArray body = "TPL_username=" + kavro::web::FormEncodeGbk(u"青禾文具旗舰店"_s).toLatin1() + "&TPL_password=flagship123";
+    QNetworkReply *reply = manager.post(form, body);
+    kavro::test::runTask([](QNetworkReply *r) -> QCoro::Task<> { co_await r; }(reply));
+    reply->deleteLater();
+    const auto searchPage = [this] {
+        QNetworkReply *r = manager.get(QNetworkRequest(QUrl(
+            u"http://wangwang.shop.com.example/webim/online/chat_record_search_b.htm?u_id=cntaobao"_s
+            + kavro::web::UrlEncodeGbk(u"青禾文具旗舰店"_s))));
+        kavro::test::runTask([](QNetworkReply *q) -> QCoro::Task<> { co_await q; }(r));
+        const QString text = kavro::web::FromAnsi(r->readAll());
+        r->deleteLater();
+        return text;
+    };
+    EXPECT_TRUE(searchPage().contains(u"您还没有开通“Ｅ客服”服务或者“Ｅ客服”服务已过期"_s));
+    // "&" and "%" in the password arrive whole when escaped in the control address.
+    EXPECT_EQ(control(u"chatservice?shop=1&service=1&password=a%26b%25"_s).text, u"service=1\npassword=a&b%\n"_s);
+    EXPECT_TRUE(searchPage().contains(u"输入您的查看密码"_s));
+    EXPECT_EQ(control(u"chatservice?shop=1&password="_s).text, u"service=1\npassword=\n"_s);
+    EXPECT_TRUE(searchPage().contains(u"searchForm"_s));
+}
