@@ -320,4 +320,33 @@ TEST(GetOrderListEnded, EndStopsTheListWhereItIs)
     EXPECT_EQ(flow.orders().size(), 3);
 }
 
+// A memo save hands the list the order's record by its index in the list shown; a record
+// that index no longer names (a new list, or none) changes nothing.
+TEST(GetOrderListMemoSaved, OnlyTheOrderAtThatIndexTakesTheRecord)
+{
+    FakeWeb web;
+    web.answer(u"listA"_s, soldItemsPage(kThree));
+    auto log = std::make_shared<QStringList>();
+    SellerState state;
+    LogSink sink(log);
+    OrderListFlow flow(state, sink, web.fetch());
+    QCoro::waitFor(flow.GetOrderList(kListA));
+    ASSERT_EQ(flow.orders().size(), 3);
+
+    Order saved = flow.orders().at(1);
+    saved.QiziPng = u"4"_s;
+    flow.memoSaved(1, saved);
+    EXPECT_EQ(flow.orders().at(1).QiziPng, u"4"_s);
+
+    Order other;
+    other.OrderNum = u"2001"_s;
+    other.QiziPng = u"5"_s;
+    for (int index : {-1, 0, 2, 3}) {
+        flow.memoSaved(index, other);
+        for (const Order &o : flow.orders())
+            EXPECT_NE(o.OrderNum, u"2001"_s) << index;
+    }
+    EXPECT_EQ(flow.orders().at(0).QiziPng, u"1"_s);
+}
+
 } // namespace

@@ -379,6 +379,108 @@ INSTANTIATE_TEST_SUITE_P(OrderPanel, MemoReadFails,
                                          FailedRead{"Page", u"<html><body>登录</body></html>"_s},
                                          FailedRead{"SignIn", u"<input id=\"TPL_username_1\">"_s}));
 
+// A memo saved while the list still loads: the flag (and later the memo) saved stay on
+// the order, whichever of the list's pending reply and the memo's detail reload comes
+// first.
+class ListShown : public OrderListSink {
+public:
+    explicit ListShown(QList<Order> &orders)
+        : m_orders(orders)
+    {
+    }
+    void listCleared() override { m_orders.clear(); }
+    void loadingEnded() override {}
+    void noMatch() override {}
+    void noContent() override {}
+    void reAuthorise() override {}
+    void ordersShown(const QList<Order> &orders) override { m_orders = orders; }
+    void onlineStatusShown(const QList<Order> &orders) override { m_orders = orders; }
+    void detailLoaded(int index, const Order &order) override { m_orders[index] = order; }
+
+private:
+    QList<Order> &m_orders;
+};
+
+struct SavedWhileLoading {
+    const char *name;
+    QString listHeld;       // the list's reply pending while the memo is saved
+    bool reloadFirst;       // the memo's detail reload comes before that reply
+    QString listDetailMemo; // the memo on the list's own detail page of 1002
+};
+void PrintTo(const SavedWhileLoading &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MemoSavedWhileListLoads : public testing::TestWithParam<SavedWhileLoading> {};
+
+TEST_P(MemoSavedWhileListLoads, SavedFlagAndMemoStay)
+{
+    const SavedWhileLoading &c = GetParam();
+    const QString listDetail = u"trade_item_detail.htm?bizOrderId=1002"_s;
+    // The memo's state names a mall shop only so that its detail reload and the list's
+    // detail load of the same order can be held and answered apart.
+    const QString reload = u"orderDetail.htm?&bizOrderId=1002"_s;
+    FakeWeb web;
+    web.answer(u"listA"_s, soldItemsPage({{u"1001"_s, u"甲"_s}, {u"1002"_s, u"乙"_s}}));
+    web.answer(u"muliuserstatus.aw"_s, statusReply({1, 0}));
+    web.answer(listDetail, detailPage(u"张三"_s).replace(u"发顺丰"_s, c.listDetailMemo));
+    web.answer(reload, detailPage(u"张三"_s).replace(u"发顺丰"_s, u"周五发货"_s));
+    web.answer(u"orderid=1002&"_s, u"发顺丰"_s);
+    web.answer(u"update_sell_memo"_s, u"<title>已卖出的宝贝</title>"_s);
+    SellerState listState;
+    SellerState memoState;
+    memoState.SellerNumId = u"77"_s;
+    memoState.ShopType = kShopMall.toString();
+    MemoLog sink; // its orders stand for the list on screen
+    ListShown shown(sink.orders);
+    OrderListFlow list(listState, shown, web.fetch());
+    MemoFlow memo(memoState, sink, web.fetch());
+    memo.setListFlow(&list);
+
+    web.hold(c.listHeld);
+    web.hold(reload);
+    auto listTask = list.GetOrderList(u"http://trade.shop.com/listA"_s);
+    ASSERT_TRUE(waitUntil([&] { return web.requestsFor(c.listHeld) == 1; }));
+    ASSERT_EQ(sink.orders.size(), 2);
+    EXPECT_EQ(sink.orders.at(1).QiziPng, u"1"_s);
+    QCoro::waitFor(memo.GetOrderbeizhu(u"1002"_s, u"1"_s));
+    auto saveTask = memo.Save(u"周五发货"_s, 4);
+    ASSERT_TRUE(waitUntil([&] { return web.requestsFor(reload) == 1; }));
+    ASSERT_EQ(sink.status, u"备忘上传成功"_s);
+    EXPECT_EQ(sink.orders.at(1).QiziPng, u"4"_s);
+
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        if ((step == 0) == c.reloadFirst) {
+            web.release(reload);
+            QCoro::waitFor(std::move(saveTask));
+        } else {
+            web.release(c.listHeld);
+            QCoro::waitFor(std::move(listTask));
+        }
+        ASSERT_EQ(sink.orders.size(), 2);
+        EXPECT_EQ(sink.orders.at(1).QiziPng, u"4"_s);
+        EXPECT_FALSE(sink.orders.at(1).SellerMemo.contains(u"发顺丰"_s));
+    }
+    EXPECT_TRUE(sink.orders.at(1).detailLoaded);
+    EXPECT_TRUE(MemoTooltip(sink.orders.at(1)).contains(u"周五发货"_s));
+    EXPECT_TRUE(sink.orders.at(1).AddressText.contains(u"张三"_s));
+    EXPECT_EQ(sink.orders.at(0).QiziPng, u"1"_s);
+    EXPECT_EQ(list.orders().at(1).QiziPng, u"4"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OrderPanel, MemoSavedWhileListLoads,
+    testing::Values(
+        SavedWhileLoading{"DetailAskedBeforeTheSaveComesFirst", u"trade_item_detail.htm?bizOrderId=1002"_s,
+                          false, u"发顺丰"_s},
+        SavedWhileLoading{"DetailAskedBeforeTheSaveComesLast", u"trade_item_detail.htm?bizOrderId=1002"_s, true,
+                          u"发顺丰"_s},
+        SavedWhileLoading{"OnlineStatesComeFirst", u"muliuserstatus.aw"_s, false, u"周五发货"_s},
+        SavedWhileLoading{"OnlineStatesComeLast", u"muliuserstatus.aw"_s, true, u"周五发货"_s}),
+    [](const testing::TestParamInfo<SavedWhileLoading> &info) { return std::string(info.param.name); });
+
 // --- description ---
 
 class DescriptionLog : public DescriptionSink {

@@ -37,6 +37,15 @@ void MemoFlow::setBusy(bool busy)
     m_sink.setBusy(busy);
 }
 
+void MemoFlow::orderChanged(int index, const Order &order)
+{
+    m_sink.orderChanged(index, order);
+    // The list's own copy too: a list still loading would otherwise show its older
+    // record again when its next reply comes.
+    if (m_listFlow)
+        m_listFlow->memoSaved(index, order);
+}
+
 QCoro::Task<> MemoFlow::GetOrderbeizhu(QString orderId, QString flag)
 {
     end();
@@ -93,7 +102,7 @@ QCoro::Task<> MemoFlow::Save(QString memoText, int flag)
         if (const std::optional<int> index = m_sink.orderIndex(orderId)) {
             Order o = m_sink.order(*index);
             o.QiziPng = QString::number(flag);
-            m_sink.orderChanged(*index, o);
+            orderChanged(*index, o);
         }
     } else {
         m_sink.setStatus(texts::kMemoSaveFailed.toString());
@@ -118,7 +127,7 @@ QCoro::Task<> MemoFlow::reloadDetail(std::shared_ptr<Run> run, QString orderId)
     if (const std::optional<int> index = m_sink.orderIndex(orderId)) {
         Order o = m_sink.order(*index);
         ApplyDetail(o, ParseOrderDetail(detail));
-        m_sink.orderChanged(*index, o);
+        orderChanged(*index, o);
     }
 }
 

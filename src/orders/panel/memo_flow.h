@@ -54,6 +54,9 @@ public:
     // or when the seller declines to overwrite after a failed read.
     QCoro::Task<> Save(QString memoText, int flag);
     void end();
+    // The list whose own records take a saved flag and memo too (the panel's list; it
+    // lives as long as this flow's panel). None: only the sink's records change.
+    void setListFlow(OrderListFlow *list) { m_listFlow = list; }
 
     QString MemoOrderId() const { return m_orderId; }
     // A read or save is running (the animation shows).
@@ -65,11 +68,13 @@ private:
         bool ended = false;
     };
     void setBusy(bool busy);
+    void orderChanged(int index, const Order &order);
     QCoro::Task<> reloadDetail(std::shared_ptr<Run> run, QString orderId);
 
     const SellerState &m_state;
     MemoSink &m_sink;
     PageFetch m_fetch;
+    OrderListFlow *m_listFlow = nullptr;
     std::shared_ptr<Run> m_run;
     // Ended only with the flow: a detail reload outlives the editor's next order.
     std::shared_ptr<Run> m_life = std::make_shared<Run>();

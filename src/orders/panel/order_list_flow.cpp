@@ -25,6 +25,16 @@ void OrderListFlow::end()
     if (m_run)
         m_run->ended = true;
     m_run.reset();
+    m_detailIndex = -1;
+}
+
+void OrderListFlow::memoSaved(int index, const Order &order)
+{
+    if (index < 0 || index >= m_orders.size() || m_orders.at(index).OrderNum != order.OrderNum)
+        return;
+    m_orders[index] = order;
+    if (index == m_detailIndex)
+        m_memoSavedMeanwhile = true;
 }
 
 QCoro::Task<QString> OrderListFlow::fetch(const std::shared_ptr<Run> &run, QString address, QString host,
@@ -92,11 +102,18 @@ QCoro::Task<> OrderListFlow::GetOrderList(QString address)
     // One detail page after the other, each finished before the next starts.
     for (int i = 0; i < m_orders.size(); ++i) {
         const FetchHeaders headers = DetailFetchHeaders(m_state);
+        m_detailIndex = i;
+        m_memoSavedMeanwhile = false;
         const QString detail = co_await fetch(run, OrderDetailUrl(m_state, m_orders.at(i).OrderNum),
                                               headers.host, headers.referer);
         if (run->ended)
             co_return;
+        m_detailIndex = -1;
+        // A memo saved while this page was on its way is newer than the page's.
+        const QString memo = m_orders.at(i).SellerMemo;
         ApplyDetail(m_orders[i], ParseOrderDetail(detail));
+        if (m_memoSavedMeanwhile)
+            m_orders[i].SellerMemo = memo;
         m_sink.detailLoaded(i, m_orders.at(i));
         if (run->ended)
             co_return;

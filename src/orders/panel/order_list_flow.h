@@ -57,6 +57,12 @@ public:
     QCoro::Task<> GetOrderList(QString address);
     // Ends the current list: no later reply of it reaches the sink.
     void end();
+    // A memo save changed order index's record as the list shows it (the saved flag, later
+    // the memo read again). The list keeps that record, so that the online states and
+    // detail pages still to come start from it; a detail page asked for before the change
+    // keeps the record's memo, being older than the save. Ignored when index no longer
+    // names that order (a new list).
+    void memoSaved(int index, const Order &order);
 
     // The current list's orders (details applied as they came).
     const QList<Order> &orders() const { return m_orders; }
@@ -79,6 +85,10 @@ private:
     QList<Order> m_orders;
     std::shared_ptr<Run> m_run;
     int m_listNumber = 0;
+    // The order whose detail page is on its way (-1: none), and whether its memo was
+    // saved meanwhile.
+    int m_detailIndex = -1;
+    bool m_memoSavedMeanwhile = false;
 };
 
 } // namespace kavro::orders

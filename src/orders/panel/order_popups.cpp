@@ -58,6 +58,7 @@ OrderPopups::OrderPopups(Form1 &panel, PageFetch get)
                 }
             });
     connect(m_logistics, &LogisticsPanel::closeClicked, this, [this] { closePopUp(m_logistics, true); });
+    m_memo->flow().setListFlow(&panel.flow());
     connect(m_memo, &MemoEditor::cancelClicked, this, [this] { closePopUp(m_memo, false); });
     connect(m_memo, &MemoEditor::closeClicked, this, [this] { closePopUp(m_memo, true); });
     connect(m_quick, &QuickMemoEditor::closed, this, &OrderPopups::closeQuickMemoEditor);
