@@ -276,10 +276,14 @@ TEST_P(LearningLandingTest, TellsTheAccountFromTheEnginesMarkup)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !script->boxes.isEmpty(); }, 15000));
         EXPECT_EQ(script->boxes, QStringList{u"错误: 后台聊天记录的学习功能只支持主帐号的登录,请重新登录。"_s});
         EXPECT_GE(f->learningPanel()->x(), Form3::kPanelWidth);
+        // back over the panel for the next sign-in
+        EXPECT_EQ(f->browser()->geometry(), QRect(-2, -2, Form3::kPanelWidth + 4, Form3::kPanelHeight + 4));
     } else {
         ASSERT_TRUE(QTest::qWaitFor([&] { return f->learningPanel()->x() == 0; }, 15000));
         EXPECT_EQ(f->run().mainNick(), u"店铺"_s);
         EXPECT_TRUE(script->boxes.isEmpty());
+        // Off the sign-in host the browser goes out of sight.
+        EXPECT_EQ(f->browser()->x(), kavro::browser::Browser::kOutOfSightLeft);
     }
     f->close();
 }
