@@ -191,8 +191,11 @@ TEST_F(SimWebChat, ServiceProbe)
 
 TEST_F(SimWebChat, SearchPageOfAnotherShopIsRefused)
 {
-    signIn(mallOwner());
-    const QString page = get(aid::ChatSearchAddress(eService(), nick(kMarketShop)));
+    // Open records for the signed-in shop, so an unchecked name would show its form.
+    setShop(kMarketShop, true, {});
+    signIn(marketOwner());
+    ASSERT_TRUE(searchPage(kMarketShop).contains(u"searchForm"_s));
+    const QString page = get(aid::ChatSearchAddress(eService(), nick(kMallShop)));
     EXPECT_FALSE(page.contains(u"searchForm"_s));
     EXPECT_FALSE(page.contains(S(aid::kPasswordRequiredText)));
 }
