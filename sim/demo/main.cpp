@@ -28,6 +28,13 @@
 #ifdef KAVRO_DEMO_SERVER
 #include "server/testing/server_process.h"
 #endif
+#ifdef KAVRO_DEMO_UPDATE
+#include "demo/demo_release.h"
+#include "updater/update_check.h"
+
+#include <QDateTime>
+#include <memory>
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -135,6 +142,15 @@ int main(int argc, char **argv)
     const demo::DemoFolders folders = demo::DemoFoldersFor(QCoreApplication::applicationDirPath());
     demo::Settings settings;
     QString makerServer = UnusedLoopbackAddress();
+#ifdef KAVRO_DEMO_UPDATE
+    // The release the host's update check finds: a newer phrase plugin.
+    const demo::PreparedRelease release =
+        demo::PrepareDemoRelease(folders.output + u"/release"_s, QStringLiteral(KAVRO_DEMO_NEWER_PLUGIN));
+    if (!release.error.isEmpty()) {
+        PrintError(release.error);
+        return 1;
+    }
+#endif
 #ifdef KAVRO_DEMO_SERVER
     // The maker's service for the phrase backups, empty at every start: the first backup
     // sets the account's operation password.
@@ -147,9 +163,12 @@ int main(int argc, char **argv)
         QFile::remove(log);
         // The server ends with the demo, however the demo ends (a crash or the tour's
         // watchdog included): the kernel sends it SIGTERM when its parent goes.
-        const std::vector<std::string> command{
+        std::vector<std::string> command{
             "--pdeathsig", "TERM", "--", KAVRO_SERVER_PROGRAM, "--port", "0", "--address", "127.0.0.1",
             "--data", QFile::encodeName(data).toStdString()};
+#ifdef KAVRO_DEMO_UPDATE
+        command.insert(command.end(), {"--release-dir", QFile::encodeName(release.release.folder).toStdString()});
+#endif
         std::string error;
         if (makerService.start(command, QFile::encodeName(log).toStdString(), &error, "/usr/bin/setpriv")) {
             makerServer = QString::fromStdString(makerService.url());
@@ -159,6 +178,16 @@ int main(int argc, char **argv)
             if (touring)
                 return 1;
         }
+    }
+#endif
+#ifdef KAVRO_DEMO_UPDATE
+    // Signed once the service's address is known: the list names where each file is.
+    if (const QString problem = demo::SignDemoRelease(release.release, makerServer,
+                                                      QStringLiteral(KAVRO_DEMO_SECRET_KEY_FILE),
+                                                      QDateTime::currentSecsSinceEpoch());
+        !problem.isEmpty()) {
+        PrintError(u"the demo's release cannot be signed: "_s + problem);
+        return 1;
     }
 #endif
     settings.append({web::keys::MakerServer, makerServer});
@@ -222,6 +251,14 @@ int main(int argc, char **argv)
     control.show();
 
     host::Host host;
+#ifdef KAVRO_DEMO_UPDATE
+    // The product's check against the demo's service and program folder (both from the
+    // settings above), with a runner that lets the tour see what it registers.
+    const auto updateRecord = std::make_shared<demo::UpdateRecord>();
+    updater::CheckSetup checkSetup = updater::CheckSetup::forProgram(updater::CheckMode::Host);
+    checkSetup.runProgram = demo::HoldingRunner(checkSetup.runProgram, updateRecord);
+    host.setCheckSetup(checkSetup);
+#endif
     QObject::connect(&control, &demo::ControlWindow::trayRequested, &host, &host::Host::openTrayPopup);
     QObject::connect(&host, &host::Host::exited, &app, &QApplication::quit);
 
@@ -230,6 +267,9 @@ int main(int argc, char **argv)
     QTimer forgetActions;
     if (touring) {
         tour.emplace(context, folders.output, *watchdog);
+#ifdef KAVRO_DEMO_UPDATE
+        tour->add(demo::UpdateSteps(release.release, updateRecord));
+#endif
         tour->add(demo::DockingSteps());
 #ifdef KAVRO_DEMO_PHRASES
         tour->add(demo::PhraseSteps(phraseBook));

@@ -1,13 +1,32 @@
 #pragma once
 // The steps of the tour, in the order they are shown. Each feature adds its own list.
 #include "demo/demo_phrases.h"
+#include "demo/demo_release.h"
 #include "demo/tour.h"
+#include "updater/update_check.h"
+
+#include <QStringList>
+
+#include <memory>
 
 namespace kavro::simweb {
 class MarketServer;
 }
 
 namespace kavro::demo {
+
+// What the host's update check ran through the demo's runner.
+struct UpdateRecord {
+    QStringList registrations; // command lines
+};
+
+// The runner for the host's update check: runs the command with `run`, records it, and
+// keeps the check window up a moment afterwards.
+updater::ProgramRunner HoldingRunner(updater::ProgramRunner run, std::shared_ptr<UpdateRecord> record);
+
+// The host's update check downloading and registering the release's newer plugin, and
+// the host going on to its tray with that version in the program folder.
+QList<TourStep> UpdateSteps(const DemoRelease &release, std::shared_ptr<const UpdateRecord> record);
 
 // Tray pop-up, opening the workbench, docking while the chat window moves and when it is
 // maximised.
