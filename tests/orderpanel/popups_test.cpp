@@ -120,7 +120,7 @@ TEST_F(PanelTest, ReAuthoriseShowsTheSignInPanelOverTheList)
     EXPECT_EQ(signIn->geometry().bottom(), panel->height() - 1);
     EXPECT_TRUE(signIn->browserInSight());
     EXPECT_EQ(signIn->browser()->x(), -2);
-    EXPECT_EQ(signIn->browser()->height(), 4600 / 15);
+    EXPECT_EQ(signIn->browser()->height(), 307); // 4600 twips, to the nearest pixel
     ASSERT_TRUE(waitUntil([&] { return !signIn->browser()->address().isEmpty(); }));
     EXPECT_EQ(signIn->browser()->address(), browser::addressUrl(SignInPageUrl()).toString());
     EXPECT_EQ(signIn->notice()->text(), u"订单功能需要您登录的授权,登录视为同意Kavro的订单功能使用协议。"_s);

@@ -8,6 +8,7 @@
 #include "orders/panel/form1.h"
 #include "orders/panel/more_menu.h"
 #include "orders/panel/order_list_area.h"
+#include "orders/panel/order_view.h"
 #include "web/clock.h"
 #include "web/settings.h"
 
@@ -92,6 +93,31 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     container.grab().save(out.filePath(u"orderpanel_more.png"_s));
     panel.moreMenu()->close();
+
+    {
+        // Header lines with marketplace-length order numbers, today and days ago.
+        QWidget views;
+        views.resize(537, 240);
+        const QStringList times{u"2024-05-06 11:21:00"_s, u"2024-05-01 09:00:00"_s};
+        const QStringList nicks{u"王小明"_s, u"tb_李娜娜_2012_文具"_s};
+        for (int i = 0; i < 2; ++i) {
+            auto *view = new OrderView(nullptr, &views);
+            view->setGeometry(0, i * 120, 522, 116);
+            Order o;
+            o.OrderNum = u"387001234567890123"_s + QString::number(i);
+            o.Chengjiaoshijian = times.at(i);
+            o.MaijiaID = nicks.at(i);
+            o.ZongJiage = u"1268.00"_s;
+            o.Kuaidi = u"(含快递:12.00)"_s;
+            o.Dingdanzhuangtai = i == 0 ? u"等待买家付款"_s : u"交易成功"_s;
+            o.Zaixian = i == 0;
+            o.items.append(OrderChild{u"A5笔记本"_s, u"12.00"_s, u"2"_s, QString(), QString(), {}, {}, {}});
+            view->showOrder(i, o);
+        }
+        views.show();
+        QApplication::processEvents();
+        views.grab().save(out.filePath(u"orderpanel_header.png"_s));
+    }
 
     panel.reAuthorise();
     waitUntil([] { return false; }, 300);

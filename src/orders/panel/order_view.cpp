@@ -5,6 +5,7 @@
 #include "orders/deal_time.h"
 #include "orders/order_detail_parser.h"
 #include "orders/order_texts.h"
+#include "orders/panel/panel_layout.h"
 #include "orders/panel/picture_loader.h"
 #include "orders/panel/pictures.h"
 #include "orders/panel_rules.h"
@@ -248,8 +249,6 @@ OrderView::OrderView(PictureLoader *pictures, QWidget *parent)
     setAutoFillBackground(false);
     m_numberTime->setObjectName(QStringLiteral("numberAndTime"));
     m_numberTime->setFont(pixelFont(this, 11));
-    m_numberTime->setGeometry(6, 4, 210, 16);
-    m_badge->setGeometry(220, 3, 96, 18);
     m_nick->setObjectName(QStringLiteral("nick"));
     m_nick->setFont(pixelFont(this, 12, true));
     m_searchBuyer->setObjectName(QStringLiteral("searchBuyer"));
@@ -259,7 +258,7 @@ OrderView::OrderView(PictureLoader *pictures, QWidget *parent)
     m_open->setPixmap(iconPicture(IconPicture::OpenInBrowser));
 
     m_status->setFont(pixelFont(this, 12, true));
-    m_status->setGeometry(372, 32, 160, 16);
+    m_status->setGeometry(kStatusLeft, kStatusTop, 160, 16);
     for (controls::LinkLabel *l : {m_link1, m_link2})
         l->setFont(pixelFont(this, 12));
     m_link1->setObjectName(QStringLiteral("firstLink"));
@@ -302,16 +301,8 @@ void OrderView::showOrder(int index, const Order &order)
 
     m_numberTime->setText(NumberAndTimeLine(order.OrderNum, order.Chengjiaoshijian));
     m_badge->setTexts(order.ZongJiage, order.Kuaidi);
-    const int badgeWidth = QFontMetrics(pixelFont(this, 12, true)).horizontalAdvance(order.ZongJiage) +
-                           QFontMetrics(pixelFont(this, 11)).horizontalAdvance(order.Kuaidi) + 16;
-    m_badge->setGeometry(m_numberTime->geometry().right() + 4, 3, badgeWidth, 18);
     m_nick->setText(order.MaijiaID);
-    const int nickLeft = m_badge->geometry().right() + 8;
-    const int nickWidth = QFontMetrics(m_nick->font()).horizontalAdvance(order.MaijiaID) + 2;
-    m_nick->setGeometry(nickLeft, 4, nickWidth, 16);
-    m_searchBuyer->setGeometry(nickLeft + nickWidth + 2, 4, 16, 16);
-    m_im->setGeometry(m_searchBuyer->geometry().right() + 6, 3, kImIconWidth, kImIconHeight);
-    m_open->setGeometry(m_im->geometry().right() + 6, 4, 16, 16);
+    layOutHeader();
 
     m_imState = order.Zaixian ? (*order.Zaixian ? 1 : 0) : -1;
     if (m_imState < 0)
@@ -358,6 +349,31 @@ void OrderView::showOrder(int index, const Order &order)
         row->show();
     }
     update();
+}
+
+void OrderView::layOutHeader()
+{
+    HeaderInput in;
+    in.viewWidth = width();
+    in.numberTimeText = QFontMetrics(m_numberTime->font()).horizontalAdvance(m_numberTime->text());
+    in.priceText = QFontMetrics(pixelFont(this, 12, true)).horizontalAdvance(m_order.ZongJiage);
+    in.postageText = QFontMetrics(pixelFont(this, 11)).horizontalAdvance(m_order.Kuaidi);
+    in.nickText = QFontMetrics(m_nick->font()).horizontalAdvance(m_nick->text());
+    in.imIconWidth = kImIconWidth;
+    const HeaderLayout l = OrderHeaderLayout(in);
+    m_numberTime->setGeometry(l.numberTimeLeft, 4, l.numberTimeWidth, 16);
+    m_badge->setGeometry(l.badgeLeft, 3, l.badgeWidth, 18);
+    m_nick->setGeometry(l.nickLeft, 4, l.nickWidth, 16);
+    m_searchBuyer->setGeometry(l.searchLeft, 4, kHeaderIcon, kHeaderIcon);
+    m_open->setGeometry(l.openLeft, 4, kHeaderIcon, kHeaderIcon);
+    m_im->setGeometry(l.imLeft, l.imTop, kImIconWidth, kImIconHeight);
+    m_status->setGeometry(kStatusLeft, kStatusTop, l.statusWidth, 16);
+}
+
+void OrderView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutHeader();
 }
 
 void OrderView::showStatus(const QString &status)

@@ -126,8 +126,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The header band's line, badge, nick and icons, and the IM icon beside the status.
+    void layOutHeader();
     void showStatus(const QString &status);
 
     PictureLoader *m_pictures;

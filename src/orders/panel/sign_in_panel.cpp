@@ -4,11 +4,14 @@
 #include "controls/link_label.h"
 #include "controls/message_box.h"
 #include "orders/order_texts.h"
+#include "orders/panel/panel_layout.h"
 #include "orders/panel/pictures.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace kavro::orders {
 
@@ -26,6 +29,7 @@ SignInPanel::SignInPanel(QWidget *parent)
     for (QLabel *l : {m_notice, m_see, m_status})
         l->setTextFormat(Qt::PlainText);
     m_notice->setWordWrap(true);
+    m_see->setObjectName(QStringLiteral("signInSee"));
     m_status->setObjectName(QStringLiteral("signInStatus"));
     m_agreement->setColor(QColor(51, 102, 204));
     m_close->setObjectName(QStringLiteral("signInClose"));
@@ -33,9 +37,18 @@ SignInPanel::SignInPanel(QWidget *parent)
     m_close->setAutoRaise(true);
     connect(m_close, &QToolButton::clicked, this, &SignInPanel::closeClicked);
     connect(m_agreement, &controls::LinkLabel::clicked, this, &SignInPanel::showAgreement);
-    resize(537, kBrowserHeight + 74);
+    // Tall enough for the browser, the notice and the bottom line in this font.
+    resize(537, partsLayout().height);
     moveBrowserOutOfSight();
     hide();
+}
+
+SignInLayout SignInPanel::partsLayout() const
+{
+    // A label asks for a little more than the font's line spacing: take the larger.
+    const int line = std::max({fontMetrics().lineSpacing(), m_see->sizeHint().height(),
+                               m_agreement->sizeHint().height(), m_status->sizeHint().height()});
+    return SignInPanelLayout(line);
 }
 
 void SignInPanel::setStatus(const QString &text)
@@ -51,13 +64,14 @@ QString SignInPanel::status() const
 void SignInPanel::placeBrowserInPanel()
 {
     m_inSight = true;
-    m_browser->place(QRect(kInPanelLeft, 26, width() - kInPanelLeft, kBrowserHeight));
+    const SignInLayout l = partsLayout();
+    m_browser->place(QRect(kInPanelLeft, l.browserTop, width() - kInPanelLeft, l.browserHeight));
 }
 
 void SignInPanel::moveBrowserOutOfSight()
 {
     m_inSight = false;
-    m_browser->resize(width(), kBrowserHeight);
+    m_browser->resize(width(), partsLayout().browserHeight);
     m_browser->moveOutOfSight();
 }
 
@@ -76,13 +90,15 @@ void SignInPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_close->setGeometry(width() - 24, 3, 20, 20);
-    const int below = 26 + kBrowserHeight + 4;
-    m_notice->setGeometry(8, below, width() - 16, 32);
+    const SignInLayout l = partsLayout();
+    m_notice->setGeometry(8, l.noticeTop, width() - 16, l.noticeHeight);
     const int seeWidth = m_see->sizeHint().width();
-    m_see->setGeometry(8, below + 32, seeWidth, 16);
-    m_agreement->setGeometry(8 + seeWidth + 2, below + 32, m_agreement->sizeHint().width() + 4, 16);
-    m_status->setGeometry(8 + seeWidth + m_agreement->sizeHint().width() + 20, below + 32,
-                          width() - seeWidth - m_agreement->sizeHint().width() - 30, 16);
+    const int linkWidth = m_agreement->sizeHint().width() + 4;
+    m_see->setGeometry(8, l.bottomLineTop, seeWidth, l.bottomLineHeight);
+    m_agreement->setGeometry(8 + seeWidth + 2, l.bottomLineTop, linkWidth, l.bottomLineHeight);
+    const int statusLeft = 8 + seeWidth + 2 + linkWidth + 14;
+    m_status->setGeometry(statusLeft, l.bottomLineTop, std::max(0, width() - 8 - statusLeft),
+                          l.bottomLineHeight);
     if (m_inSight)
         placeBrowserInPanel();
 }

@@ -2,6 +2,8 @@
 // The sign-in panel, shown over the order panel under the translucent layer: the
 // embedded sign-in browser, the notice with the link "使用协议", a status line and a
 // close button. What happens in the browser is the order panel's business.
+#include "orders/panel/panel_layout.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -19,7 +21,6 @@ namespace kavro::orders {
 class SignInPanel : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kBrowserHeight = 4600 / 15;
     static constexpr int kInPanelLeft = -30 / 15;
 
     explicit SignInPanel(QWidget *parent = nullptr);
@@ -44,6 +45,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    SignInLayout partsLayout() const;
     void showAgreement();
 
     browser::Browser *m_browser;
