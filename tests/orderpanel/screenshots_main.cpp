@@ -9,6 +9,7 @@
 #include "orders/panel/more_menu.h"
 #include "orders/panel/order_list_area.h"
 #include "orders/panel/order_view.h"
+#include "orders/panel/sign_in_panel.h"
 #include "web/clock.h"
 #include "web/settings.h"
 
@@ -122,5 +123,9 @@ int main(int argc, char **argv)
     panel.reAuthorise();
     waitUntil([] { return false; }, 300);
     container.grab().save(out.filePath(u"orderpanel_signin.png"_s));
+    // The countdown on the bottom line after a sign-in.
+    panel.findChild<SignInPanel *>()->setStatus(u"【集市】 文具小铺 (88001)  授权成功 2秒后关闭"_s);
+    QApplication::processEvents();
+    container.grab().save(out.filePath(u"orderpanel_signin_status.png"_s));
     return 0;
 }
