@@ -280,6 +280,9 @@ int main(int argc, char **argv)
 #if defined(KAVRO_DEMO_PHRASES) && defined(KAVRO_DEMO_SERVER)
         tour->add(demo::BackupSteps(phraseBook));
 #endif
+#ifdef KAVRO_DEMO_BUYER_CARD
+        tour->add(demo::BuyerCardSteps(market));
+#endif
         QTimer::singleShot(0, &app, [&] {
             QCoro::connect(tour->run(), &app, [](int code) { QCoreApplication::exit(code); });
         });

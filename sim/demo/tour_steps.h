@@ -45,4 +45,9 @@ QList<TourStep> BackupSteps(const QList<PhraseCategory> &book);
 // chat buyer's orders, and a delivery address put into the chat.
 QList<TourStep> OrderSteps(const simweb::MarketServer &market);
 
+// The buyer card of a chat buyer with many neutral and negative ratings (figures from the
+// substitute credit service, warning background), a note typed about her, another buyer
+// and back (the note and figures again, no second look-up), and the notes viewer.
+QList<TourStep> BuyerCardSteps(const simweb::MarketServer &market);
+
 } // namespace kavro::demo
