@@ -14,7 +14,9 @@
 #include "controls/translucent_overlay.h"
 #include "controls/two_state_button.h"
 #include "orders/panel/form1.h"
+#include "orders/panel/logistics_panel.h"
 #include "orders/panel/more_menu.h"
+#include "orders/panel/order_popups.h"
 #include "orders/panel/order_list_area.h"
 #include "orders/panel/order_view.h"
 #include "orders/panel/search_box.h"
@@ -23,6 +25,7 @@
 #include "web/wait.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -310,6 +313,74 @@ QCoro::Task<QString> SendAddress(TourContext &c)
     co_return QString();
 }
 
+// The first shown order whose links offer "查看物流", and that link.
+std::pair<orders::OrderView *, controls::LinkLabel *> LogisticsLink(const orders::Form1 *panel)
+{
+    for (orders::OrderView *view : ShownViews(panel)) {
+        for (controls::LinkLabel *link : {view->firstLink(), view->secondLink()}) {
+            if (link->isVisibleTo(view) && link->text() == u"查看物流")
+                return {view, link};
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+QString RouteProblem(const orders::LogisticsPanel *logistics, const simweb::SimOrder &order)
+{
+    if (!logistics->isVisible())
+        return u"the logistics panel is not shown"_s;
+    const QString header = logistics->header()->text();
+    if (!header.contains(order.trackingNumber))
+        return u"the logistics panel's header reads "_s + Quoted(header) + u", without the number "_s
+            + order.trackingNumber;
+    const QListWidget *list = logistics->routeList();
+    if (list->count() != order.route.size())
+        return u"the route shows %1 lines; the tracking service gave %2"_s.arg(list->count()).arg(order.route.size());
+    for (int i = 0; i < list->count(); ++i) {
+        const QString line = list->item(i)->text();
+        if (!line.contains(order.route.at(i).context))
+            return u"route line %1 reads "_s.arg(i + 1) + Quoted(line) + u", not "_s + Quoted(order.route.at(i).context);
+    }
+    return {};
+}
+
+QCoro::Task<QString> ShowRoute(TourContext &c, const simweb::MarketServer *market)
+{
+    orders::Form1 *panel = OrderPanel(c);
+    if (!panel || !panel->isVisible())
+        co_return u"the order panel is not shown"_s;
+    const auto [view, link] = LogisticsLink(panel);
+    if (!view)
+        co_return u"no shown order offers \"查看物流\""_s;
+    const QString orderNum = view->order().OrderNum;
+    const QList<simweb::SimOrder> orders = market->data().orders;
+    const auto order = std::find_if(orders.begin(), orders.end(),
+                                    [&](const simweb::SimOrder &o) { return o.orderNum == orderNum; });
+    if (order == orders.end())
+        co_return u"the substitute shop has no order "_s + orderNum;
+    if (order->route.isEmpty())
+        co_return u"the substitute shop's order "_s + orderNum + u" has no route to show"_s;
+    Click(link);
+    orders::LogisticsPanel *logistics = panel->popups()->logistics();
+    if (!co_await WaitUntil([&] { return RouteProblem(logistics, *order).isEmpty(); }, kStepMs))
+        co_return RouteProblem(logistics, *order);
+    if (!panel->overlay()->isVisible())
+        co_return u"the order panel is not dimmed under the logistics panel"_s;
+    co_return QString();
+}
+
+QCoro::Task<QString> CloseRoute(TourContext &c)
+{
+    orders::Form1 *panel = OrderPanel(c);
+    if (!panel)
+        co_return u"the order panel is not shown"_s;
+    orders::LogisticsPanel *logistics = panel->popups()->logistics();
+    Click(logistics->closeButton());
+    if (!co_await WaitUntil([&] { return !logistics->isVisible() && !panel->overlay()->isVisible(); }, kStepMs))
+        co_return u"the logistics panel did not close"_s;
+    co_return QString();
+}
+
 } // namespace
 
 QList<TourStep> OrderSteps(const simweb::MarketServer &market)
@@ -323,6 +394,9 @@ QList<TourStep> OrderSteps(const simweb::MarketServer &market)
         {u"orders"_s, u"\"当前旺旺接入客户订单\": the chat's buyer's orders with items, prices, status colours and flags"_s,
          [server](TourContext &c) { return ListOrders(c, server); }},
         {u"order-address"_s, u"the address icon puts the delivery address into the chat's input box"_s, SendAddress},
+        {u"order-route"_s, u"\"查看物流\": the logistics panel with the courier, the number and the route"_s,
+         [server](TourContext &c) { return ShowRoute(c, server); }},
+        {u"order-route-closed"_s, u"the logistics panel closed, the order list back"_s, CloseRoute},
     };
 }
 
