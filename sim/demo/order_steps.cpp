@@ -15,6 +15,7 @@
 #include "controls/two_state_button.h"
 #include "orders/panel/form1.h"
 #include "orders/panel/logistics_panel.h"
+#include "orders/panel/memo_editor.h"
 #include "orders/panel/more_menu.h"
 #include "orders/panel/order_popups.h"
 #include "orders/panel/order_list_area.h"
@@ -24,7 +25,11 @@
 #include "sim/web/market_server.h"
 #include "web/wait.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QListWidget>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -381,6 +386,101 @@ QCoro::Task<QString> CloseRoute(TourContext &c)
     co_return QString();
 }
 
+// The flag the tour gives the order's memo, and what the seller adds to the memo.
+constexpr int kMemoFlag = 4;
+constexpr QStringView kMemoAddition = u"已电话确认地址";
+
+std::optional<simweb::SimOrder> ShopOrder(const simweb::MarketServer *market, const QString &orderNum)
+{
+    for (const simweb::SimOrder &o : market->data().orders) {
+        if (o.orderNum == orderNum)
+            return o;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<QString> SaveMemo(TourContext &c, const simweb::MarketServer *market)
+{
+    orders::Form1 *panel = OrderPanel(c);
+    if (!panel || !panel->isVisible())
+        co_return u"the order panel is not shown"_s;
+    orders::OrderView *view = nullptr;
+    for (orders::OrderView *v : ShownViews(panel)) {
+        if (v->flagIcon()->isVisibleTo(v)) {
+            view = v;
+            break;
+        }
+    }
+    if (!view)
+        co_return u"no shown order has a memo flag"_s;
+    const QString orderNum = view->order().OrderNum;
+    const std::optional<simweb::SimOrder> before = ShopOrder(market, orderNum);
+    if (!before)
+        co_return u"the substitute shop has no order "_s + orderNum;
+    if (before->flag == kMemoFlag)
+        co_return u"the order's flag is already the one the tour picks"_s;
+
+    Click(view->flagIcon());
+    orders::MemoEditor *editor = panel->popups()->memoEditor();
+    QPlainTextEdit *memo = editor->memoBox();
+    // The editor reads the memo from the marketplace.
+    const bool read = co_await WaitUntil(
+        [&] { return editor->isVisible() && memo->isVisible() && memo->toPlainText() == before->memo; }, kStepMs);
+    if (!read)
+        co_return u"the memo editor shows "_s + Quoted(memo->toPlainText()) + u", not the order's memo "_s
+            + Quoted(before->memo);
+    auto *option = editor->findChild<QAbstractButton *>(u"flag%1"_s.arg(kMemoFlag));
+    if (!option)
+        co_return u"the memo editor has no flag option %1"_s.arg(kMemoFlag);
+    Click(option);
+    if (!option->isChecked())
+        co_return u"flag option %1 is not selected after a click"_s.arg(kMemoFlag);
+
+    // The seller adds a line at the end of the memo.
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(memo, &end);
+    const QString addition = (before->memo.isEmpty() ? QString() : u" "_s) + kMemoAddition;
+    for (const QChar ch : addition) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(memo, &press);
+    }
+    const QString typed = before->memo + addition;
+    if (memo->toPlainText() != typed)
+        co_return u"the memo box holds "_s + Quoted(memo->toPlainText()) + u" after typing"_s;
+
+    Click(editor->saveButton());
+    const auto saved = [&] {
+        const std::optional<simweb::SimOrder> now = ShopOrder(market, orderNum);
+        return now && now->flag == kMemoFlag && now->memo == typed;
+    };
+    if (!co_await WaitUntil(saved, kStepMs)) {
+        const std::optional<simweb::SimOrder> now = ShopOrder(market, orderNum);
+        co_return u"the marketplace holds flag %1 and memo "_s.arg(now ? now->flag : -1)
+            + Quoted(now ? now->memo : QString()) + u", not flag %1 and "_s.arg(kMemoFlag) + Quoted(typed);
+    }
+    // The order's flag in the list follows.
+    if (!co_await WaitUntil([&] { return view->order().QiziPng == QString::number(kMemoFlag); }, kStepMs))
+        co_return u"the order list still shows flag "_s + view->order().QiziPng;
+    if (!co_await WaitUntil([&] { return editor->statusLine()->isVisible() && editor->statusLine()->text() == u"备忘上传成功"; },
+                            kStepMs))
+        co_return u"the memo editor's status line reads "_s + Quoted(editor->statusLine()->text())
+            + u", not \"备忘上传成功\""_s;
+    co_return QString();
+}
+
+QCoro::Task<QString> CloseMemo(TourContext &c)
+{
+    orders::Form1 *panel = OrderPanel(c);
+    if (!panel)
+        co_return u"the order panel is not shown"_s;
+    orders::MemoEditor *editor = panel->popups()->memoEditor();
+    if (editor->isVisible())
+        Click(editor->closeButton());
+    if (!co_await WaitUntil([&] { return !editor->isVisible() && !panel->overlay()->isVisible(); }, kStepMs))
+        co_return u"the memo editor did not close"_s;
+    co_return QString();
+}
+
 } // namespace
 
 QList<TourStep> OrderSteps(const simweb::MarketServer &market)
@@ -397,6 +497,9 @@ QList<TourStep> OrderSteps(const simweb::MarketServer &market)
         {u"order-route"_s, u"\"查看物流\": the logistics panel with the courier, the number and the route"_s,
          [server](TourContext &c) { return ShowRoute(c, server); }},
         {u"order-route-closed"_s, u"the logistics panel closed, the order list back"_s, CloseRoute},
+        {u"order-memo"_s, u"the flag icon: the seller memo read, flag 4 picked, a line added and saved"_s,
+         [server](TourContext &c) { return SaveMemo(c, server); }},
+        {u"order-memo-closed"_s, u"the memo editor closed, the order's new flag in the list"_s, CloseMemo},
     };
 }
 
