@@ -14,6 +14,7 @@
 #include "controls/translucent_overlay.h"
 #include "controls/two_state_button.h"
 #include "orders/panel/form1.h"
+#include "orders/panel/description_view.h"
 #include "orders/panel/logistics_panel.h"
 #include "orders/panel/memo_editor.h"
 #include "orders/panel/more_menu.h"
@@ -27,6 +28,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -101,6 +104,25 @@ QCoro::Task<QString> PageValue(browser::Browser *view, QString script, int timeo
     view->page()->runJavaScript(script, [box](const QVariant &value) {
         if (box)
             box->value = value.toString();
+    });
+    const std::function<bool()> answered = [&box] { return !box || box->value.has_value(); };
+    co_await WaitUntil(answered, timeoutMs);
+    QString value;
+    if (box) {
+        value = box->value.value_or(QString());
+        delete box.data();
+    }
+    co_return value;
+}
+
+// The page's text as shown (no script runs for it: the page may have scripts switched off),
+// and its title; empty after timeoutMs.
+QCoro::Task<QString> PageText(browser::Browser *view, int timeoutMs)
+{
+    QPointer<ScriptResult> box(new ScriptResult(view));
+    view->page()->toPlainText([box](const QString &text) {
+        if (box)
+            box->value = text;
     });
     const std::function<bool()> answered = [&box] { return !box || box->value.has_value(); };
     co_await WaitUntil(answered, timeoutMs);
@@ -481,6 +503,64 @@ QCoro::Task<QString> CloseMemo(TourContext &c)
     co_return QString();
 }
 
+QCoro::Task<QString> ShowDescription(TourContext &c)
+{
+    orders::Form1 *panel = OrderPanel(c);
+    if (!panel || !panel->isVisible())
+        co_return u"the order panel is not shown"_s;
+    const QList<orders::OrderView *> views = ShownViews(panel);
+    if (views.isEmpty() || views.first()->rows().isEmpty())
+        co_return u"the order list shows no item"_s;
+    const orders::OrderView *view = views.first();
+    const orders::OrderChildRow *row = view->rows().first();
+    const QString title = row->title()->text();
+    const QString snapshot = view->order().items.isEmpty() ? QString() : view->order().items.first().BabyKuaizhao;
+    if (snapshot.isEmpty())
+        co_return u"the first item has no trade snapshot"_s;
+    QFile::remove(QDir(panel->popups()->folder()).filePath(u"Description.html"_s));
+
+    Click(row->picture());
+    orders::DescriptionView *desc = panel->popups()->description();
+    if (!co_await WaitUntil([&] { return desc->isVisible() && desc->shownCount() >= 1; }, kStepMs))
+        co_return u"the item's picture did not open its description"_s;
+    if (!desc->addressBox()->text().contains(snapshot))
+        co_return u"the address box reads "_s + Quoted(desc->addressBox()->text()) + u", not the snapshot "_s + snapshot;
+    if (!QFile::exists(QDir(panel->popups()->folder()).filePath(u"Description.html"_s)))
+        co_return u"no Description.html in the account's folder"_s;
+    // The substitute description: the item's title and the shop's promise.
+    const QString wanted = title + u"，正品保证，七天无理由退换。"_s;
+    QString text;
+    for (int i = 0; i < 50 && !text.contains(wanted); ++i) {
+        text = co_await PageText(desc->browser(), kStepMs);
+        // The page's blanks may come as no-break spaces.
+        text.replace(QChar(0xA0), u' ');
+        if (!text.contains(wanted))
+            co_await web::WaitMs(100);
+    }
+    if (!text.contains(wanted))
+        co_return u"the description browser does not show "_s + Quoted(wanted) + u"; it shows "_s
+            + Quoted(text.left(200));
+    // The description's script tried to read a local file into the title; it must not have.
+    const QString pageTitle = desc->browser()->page()->title();
+    if (pageTitle != u"宝贝详情")
+        co_return u"the description page's title is "_s + Quoted(pageTitle) + u", not \"宝贝详情\""_s;
+    co_return QString();
+}
+
+QCoro::Task<QString> CloseDescription(TourContext &c)
+{
+    orders::Form1 *panel = OrderPanel(c);
+    if (!panel)
+        co_return u"the order panel is not shown"_s;
+    orders::DescriptionView *desc = panel->popups()->description();
+    Click(desc->closeButton());
+    if (!co_await WaitUntil([&] { return !desc->isVisible(); }, kStepMs))
+        co_return u"the description did not close"_s;
+    if (ShownViews(panel).isEmpty())
+        co_return u"the order list is not back"_s;
+    co_return QString();
+}
+
 } // namespace
 
 QList<TourStep> OrderSteps(const simweb::MarketServer &market)
@@ -500,6 +580,9 @@ QList<TourStep> OrderSteps(const simweb::MarketServer &market)
         {u"order-memo"_s, u"the flag icon: the seller memo read, flag 4 picked, a line added and saved"_s,
          [server](TourContext &c) { return SaveMemo(c, server); }},
         {u"order-memo-closed"_s, u"the memo editor closed, the order's new flag in the list"_s, CloseMemo},
+        {u"order-description"_s, u"an item's picture: its description from the trade snapshot, inside the panel"_s,
+         ShowDescription},
+        {u"order-description-closed"_s, u"\"关闭宝贝描述\": the order list back"_s, CloseDescription},
     };
 }
 
