@@ -1,5 +1,6 @@
 // The tour through the order module: signing in to the substitute marketplace in the
-// sign-in panel, the current buyer's orders, and a delivery address put into the chat.
+// sign-in panel, the current buyer's orders, a delivery address put into the chat, the
+// logistics panel with a route, the seller memo editor, and an item's description.
 #include "demo/tour_steps.h"
 
 #include "browser/browser.h"

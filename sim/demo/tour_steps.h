@@ -42,7 +42,8 @@ QList<TourStep> PhraseSteps(const QList<PhraseCategory> &book);
 QList<TourStep> BackupSteps(const QList<PhraseCategory> &book);
 
 // Signing in to the substitute marketplace through the order panel's sign-in panel, the
-// chat buyer's orders, and a delivery address put into the chat.
+// chat buyer's orders, a delivery address put into the chat, an order's route, a seller
+// memo saved with a flag, and an item's description.
 QList<TourStep> OrderSteps(const simweb::MarketServer &market);
 
 // The buyer card of a chat buyer with many neutral and negative ratings (figures from the
