@@ -2,6 +2,7 @@
 
 #include "chat_records.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 using namespace Qt::StringLiterals;
@@ -378,7 +379,8 @@ void varyShipping(QList<SimOrder> &orders)
 }
 
 // Items in turn get snapshots of every form; the page without a script is the rarest.
-void varySnapshots(QList<SimOrder> &orders)
+// An item is edited a day after its deal, but never later than the data set's "now".
+void varySnapshots(QList<SimOrder> &orders, const QDateTime &now)
 {
     int n = 0;
     for (SimOrder &o : orders) {
@@ -388,7 +390,7 @@ void varySnapshots(QList<SimOrder> &orders)
                 : k == 4               ? SnapshotForm::SingleQuoted
                 : k == 6               ? SnapshotForm::NoScript
                                        : SnapshotForm::Snapshot;
-            item.editedAt = o.dealTime.addSecs(26 * 3600);
+            item.editedAt = std::min(o.dealTime.addSecs(26 * 3600), now.addSecs(-600));
         }
     }
 }
@@ -464,7 +466,7 @@ ShopData DefaultShopData(const QDateTime &now)
         data.orders.append(o);
     }
     varyShipping(data.orders);
-    varySnapshots(data.orders);
+    varySnapshots(data.orders, now);
     data.credits = defaultCredits();
     return data;
 }

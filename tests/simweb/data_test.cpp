@@ -3,6 +3,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace kavro::simweb;
@@ -51,6 +53,19 @@ TEST(SimWebShopData, CoversWhatTheModuleMeets)
         EXPECT_EQ(statuses.size(), 6) << "every status";
         EXPECT_EQ(refunds.size(), 4) << "every refund state";
         EXPECT_TRUE(sku && discount && memo && message && chineseNick && commaAddress);
+    }
+}
+
+TEST(SimWebShopData, ItemsAreEditedAfterTheirDealButNeverInTheFuture)
+{
+    const QDateTime now(QDate(2024, 5, 6), QTime(14, 0));
+    const ShopData d = DefaultShopData(now);
+    for (const SimOrder &o : d.orders) {
+        for (const SimItem &i : o.items) {
+            SCOPED_TRACE(o.orderNum.toStdString());
+            EXPECT_LT(i.editedAt, now);
+            EXPECT_GE(i.editedAt, std::min(o.dealTime, now.addSecs(-600)));
+        }
     }
 }
 
