@@ -15,6 +15,9 @@
 
 #include <QWebEnginePage>
 
+#include <memory>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace kavro;
@@ -95,12 +98,14 @@ protected:
 
     QString fieldValue() const
     {
-        std::optional<QString> value;
+        // Shared: an answer that comes after the wait below still has somewhere to go.
+        const auto value = std::make_shared<std::optional<QString>>();
         signInBrowser()->page()->runJavaScript(u"(function(){var e=document.getElementById('TPL_username_1');"
                                                u"return e ? e.value : '<none>';})()"_s,
-                                               [&value](const QVariant &v) { value = v.toString(); });
-        waitUntil([&] { return value.has_value(); }, kLoadMs);
-        return value.value_or(u"<no answer>"_s);
+                                               [value](const QVariant &v) { *value = v.toString(); });
+        // A page that navigates away drops the answer; a short wait lets the caller ask again.
+        waitUntil([&] { return value->has_value(); }, 2000);
+        return value->value_or(u"<no answer>"_s);
     }
 
     // The seller signs in: the marketplace returns its sold-items page in the browser.
@@ -166,7 +171,8 @@ TEST_F(SignInBrowser, ExpiredSessionReAuthorisesAndAnotherSellerSignsIn)
     EXPECT_TRUE(panel->signInPanel()->browserInSight());
     EXPECT_FALSE(panel->sellerState().Authorised);
     EXPECT_EQ(panel->sellerState().ShopType, u"集市"_s); // kept until the next sign-in
-    ASSERT_TRUE(waitUntil([&] { return fieldValue() == u"文具小铺"_s; }, kLoadMs));
+    ASSERT_TRUE(waitUntil([&] { return fieldValue() == u"文具小铺"_s; }, kLoadMs))
+        << fieldValue().toStdString() << " at " << signInBrowser()->address().toStdString();
     EXPECT_TRUE(panel->signInPanel()->browserInSight()); // the sign-in page stays in sight
 
     signIn(u"第二家店"_s, u"77003"_s, true);
