@@ -4,10 +4,13 @@
 #include "browser_export.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QWebEngineView>
+
+class QTimer;
 
 namespace kavro::browser {
 
@@ -67,8 +70,19 @@ Q_SIGNALS:
     void newWindowRequested(const QUrl &url);
 
 private:
+    void markReported(const QUrl &url);
+    void watchUnreportedDocument(const QUrl &url);
+    void pollUnreportedDocument();
+
     SilentPage *m_page;
     Content m_content;
+    // The engine reports one load at a time: a navigation begun while another is in flight
+    // has neither its start nor its end reported. Such a document is watched until it is
+    // complete and then reported here.
+    QTimer *m_readyPoll;
+    bool m_loading = false;
+    QUrl m_watched;
+    QElapsedTimer m_watchEnd;
 };
 
 } // namespace kavro::browser
