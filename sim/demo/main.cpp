@@ -283,6 +283,9 @@ int main(int argc, char **argv)
 #ifdef KAVRO_DEMO_BUYER_CARD
         tour->add(demo::BuyerCardSteps(market));
 #endif
+#ifdef KAVRO_DEMO_LEARNING
+        tour->add(demo::LearningSteps());
+#endif
         QTimer::singleShot(0, &app, [&] {
             QCoro::connect(tour->run(), &app, [](int code) { QCoreApplication::exit(code); });
         });

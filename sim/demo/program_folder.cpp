@@ -61,6 +61,23 @@ PreparedFolder PrepareProgramFolder(const QString &binFolder, const DemoFolders 
         }
         result.copied.append(name);
     }
+    // The program's data files beside the plugins (the typing aid's word dictionary and
+    // its licence notice), when the build made them.
+    const QDir library(bin.filePath(u"Library"_s));
+    const QStringList dataFiles = library.entryList(QDir::Files, QDir::Name);
+    if (!dataFiles.isEmpty() && !program.mkpath(u"Library"_s)) {
+        result.error = u"cannot create "_s + program.filePath(u"Library"_s);
+        return result;
+    }
+    for (const QString &name : dataFiles) {
+        const QString target = program.filePath(u"Library/"_s + name);
+        QFile::remove(target);
+        if (!QFile::copy(library.filePath(name), target)) {
+            result.error = u"cannot copy Library/"_s + name + u" to "_s + folders.program;
+            return result;
+        }
+        result.copied.append(u"Library/"_s + name);
+    }
 
     QFile::remove(folders.settingsFile);
     {

@@ -20,8 +20,9 @@ DemoFolders DemoFoldersFor(const QString &binFolder);
 
 using Settings = QList<QPair<QString, QString>>;
 
-// Makes the program folder ready for a run: the module plugins (Kavro*.so) and the
-// registration program are copied there from binFolder, Kavro.ini gets ProgramFolder
+// Makes the program folder ready for a run: the module plugins (Kavro*.so), the
+// registration program and the data files of binFolder/Library are copied there from
+// binFolder, Kavro.ini gets ProgramFolder
 // and the given settings, and the registry starts empty, so the host registers each
 // plugin it creates. With freshAccounts the account folders of earlier runs go too.
 // Returns the file names copied, or an error text in `error`.

@@ -51,4 +51,10 @@ QList<TourStep> OrderSteps(const simweb::MarketServer &market);
 // and back (the note and figures again, no second look-up), and the notes viewer.
 QList<TourStep> BuyerCardSteps(const simweb::MarketServer &market);
 
+// "智能学习": the learning window signs in and learns the days of the substitute online
+// chat records with the shop's viewing password (its progress over the days full); then a
+// buyer asks a question those days answer, the robot rows propose the learned answers, and
+// Tab puts the first into the input box.
+QList<TourStep> LearningSteps();
+
 } // namespace kavro::demo

@@ -71,6 +71,24 @@ TEST_F(DemoProgramFolderTest, HoldsThePluginsTheRegistrationProgramAndSettingsTh
     EXPECT_EQ(ini.value(u"MakerServer"_s).toString(), u"http://127.0.0.1:9"_s);
 }
 
+TEST_F(DemoProgramFolderTest, TheLibraryDataFilesComeAlongAndReplaceOlderCopies)
+{
+    ASSERT_TRUE(QDir(bin).mkpath(u"Library"_s));
+    ASSERT_TRUE(Write(bin + u"/Library/Word.db"_s, "words"));
+    ASSERT_TRUE(Write(bin + u"/Library/Word.db.copyright"_s, "notice"));
+    ASSERT_TRUE(QDir(folders.program).mkpath(u"Library"_s));
+    ASSERT_TRUE(Write(folders.program + u"/Library/Word.db"_s, "older words"));
+
+    const demo::PreparedFolder prepared = demo::PrepareProgramFolder(bin, folders, {}, false);
+    ASSERT_EQ(prepared.error, QString());
+    EXPECT_TRUE(prepared.copied.contains(u"Library/Word.db"_s)) << prepared.copied.join(u' ').toStdString();
+    EXPECT_EQ(QDir(folders.program + u"/Library"_s).entryList(QDir::Files, QDir::Name),
+              (QStringList{u"Word.db"_s, u"Word.db.copyright"_s}));
+    QFile copy(folders.program + u"/Library/Word.db"_s);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "words");
+}
+
 TEST_F(DemoProgramFolderTest, ANewRunStartsWithNoRegistrationsAndTheBuildsCurrentPlugins)
 {
     ASSERT_EQ(demo::PrepareProgramFolder(bin, folders, {}, false).error, QString());
