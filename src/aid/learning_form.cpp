@@ -136,6 +136,8 @@ Form3::Form3(const QString &userName, RobotRunner *robot, std::unique_ptr<Learni
     auto *progressLayout = new QVBoxLayout(progressFrame);
     for (QLabel *&l : m_lines) {
         l = new QLabel(progressFrame);
+        // The lines carry nicks and replies from the chat-record pages: never rich text.
+        l->setTextFormat(Qt::PlainText);
         l->setWordWrap(true);
         progressLayout->addWidget(l);
     }
@@ -145,6 +147,7 @@ Form3::Form3(const QString &userName, RobotRunner *robot, std::unique_ptr<Learni
     progressLayout->addWidget(m_progress);
     panel->addWidget(progressFrame);
     m_note = new QLabel(m_learningPanel);
+    m_note->setTextFormat(Qt::PlainText);
     m_note->setStyleSheet(u"color: red"_s);
     m_note->hide();
     panel->addWidget(m_note);

@@ -194,6 +194,8 @@ TEST_F(LearningWindowTest, RunFromTheButtonShowsProgressAndSaves)
     EXPECT_EQ(f->progressBar()->maximum(), 3);
     EXPECT_EQ(f->line(3)->text(), u"正在学习 2026-12-12 当天的内容"_s);
     EXPECT_EQ(f->line(4)->text(), u"学习时长 0 分钟"_s);
+    for (int n = 1; n <= 4; ++n) // texts from the chat-record pages never render as markup
+        EXPECT_EQ(f->line(n)->textFormat(), Qt::PlainText) << n;
     EXPECT_EQ(f->statusText(), u"正在保存 4/4"_s);
     EXPECT_TRUE(script->boxes.value(0).startsWith(u"没有内容: 本次总共学习3条短语"_s)) << script->boxes.value(0).toStdString();
     f->close();
