@@ -3,6 +3,7 @@
 // service probe in its three states, the viewing password, a day's contacts under both
 // account forms, every conversation of the data set cut into turns and pairs, and the
 // per-address faults as the readers see them.
+#include "learned_pairs.h"
 #include "market_fixture.h"
 
 #include "aid/chat_log.h"
@@ -497,18 +498,7 @@ protected:
         const QString address = u"http://"_s + lastPath();
         kavro::test::runTask(run->DocumentComplete(address, [html]() -> QCoro::Task<QString> { co_return html; }));
     }
-    // Pairs the data set gives on the three days before today.
-    static int pairsOfLastThreeDays()
-    {
-        const QHash<QString, int> pairsByFirstText = {
-            {u"在吗"_s, 1}, {u"亲，欢迎光临"_s, 2}, {u"［自定义表情未显示］"_s, 1}, {u"签字笔能开发票吗［自定义表情未显示］"_s, 1}};
-        int n = 0;
-        for (int back = 1; back <= 3; ++back) {
-            for (const SimConversation *c : market().data().conversationsOn(kMarketShop, QDate::currentDate().addDays(-back)))
-                n += pairsByFirstText.value(c->turns.first().text, -1000);
-        }
-        return n;
-    }
+    static int pairsOfLastThreeDays() { return PairsOfLastThreeDays(market().data()); }
 
     RecordingView view;
     std::shared_ptr<aid::LearningRun> run;

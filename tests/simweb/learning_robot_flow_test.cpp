@@ -3,6 +3,7 @@
 // wrong viewing password and learns the three days since its last run with the right one,
 // saving through the panel's own robot into the account's RobotData.db; then a buyer asks
 // the typing-aid panel on the substitute IM client a question that only those days answer.
+#include "learned_pairs.h"
 #include "market_fixture.h"
 
 #include "aid/form1.h"
@@ -206,18 +207,7 @@ protected:
         const QString address = u"http://"_s + seen.last().host + seen.last().path;
         kavro::test::runTask(run->DocumentComplete(address, [html]() -> QCoro::Task<QString> { co_return html; }));
     }
-    // Pairs the data set gives on the three days before today.
-    static int pairsOfLastThreeDays()
-    {
-        const QHash<QString, int> pairsByFirstText = {
-            {u"在吗"_s, 1}, {u"亲，欢迎光临"_s, 2}, {u"［自定义表情未显示］"_s, 1}, {u"签字笔能开发票吗［自定义表情未显示］"_s, 1}};
-        int n = 0;
-        for (int back = 1; back <= 3; ++back) {
-            for (const SimConversation *c : market().data().conversationsOn(kMarketShop, QDate::currentDate().addDays(-back)))
-                n += pairsByFirstText.value(c->turns.first().text, -1000);
-        }
-        return n;
-    }
+    static int pairsOfLastThreeDays() { return PairsOfLastThreeDays(market().data()); }
 
     QTemporaryDir dir;
     std::unique_ptr<testsupport::SimWorld> world;
