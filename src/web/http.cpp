@@ -111,24 +111,68 @@ QNetworkReply *send(QNetworkAccessManager *manager, const HttpHop &hop)
     return manager->get(request);
 }
 
-// Waits for the reply, at most ms. On time-out the reply is aborted (its connection
-// closed) and false is returned.
-QCoro::Task<bool> finishedWithin(QNetworkReply *reply, qint64 ms)
+// Whether the reply has announced or brought a body longer than cap.
+bool overCap(const QNetworkReply *reply, qint64 cap)
+{
+    if (reply->bytesAvailable() > cap)
+        return true;
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() && length.toLongLong() > cap;
+}
+
+// Whether the connection failed under the reply (closed, reset, a broken message) rather
+// than the server answering with an error status: the body read so far is then a cut
+// page, not the server's answer.
+bool failedInTransfer(const QNetworkReply *reply)
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool connectionOrProxy = error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+    const bool protocol = error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure;
+    if (connectionOrProxy || protocol)
+        return true;
+    // Qt may take a connection closed early for the end of the body; an uncompressed body
+    // shorter than its announced length is cut all the same.
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    const bool plain = encoding.isEmpty() || encoding == "identity";
+    return plain && length.isValid() && reply->bytesAvailable() < length.toLongLong();
+}
+
+enum class Ending { Finished, TimedOut, OverCap };
+
+// Waits for the reply, at most ms, reading at most cap bytes of its body. On time-out or
+// once the body passes cap the reply is aborted (its connection closed) at once, so
+// neither a silent nor an endless server holds the caller, nor fills memory.
+QCoro::Task<Ending> finishedWithin(QNetworkReply *reply, qint64 ms, qint64 cap)
 {
     if (reply->isFinished())
-        co_return true;
-    bool timedOut = false;
+        co_return overCap(reply, cap) ? Ending::OverCap : Ending::Finished;
+    Ending ending = Ending::Finished;
     // Owned by the reply, so it outlives the signal that resumes this coroutine.
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, &timedOut] {
-        timedOut = true;
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, &ending] {
+        ending = Ending::TimedOut;
         reply->abort();
     });
+    const auto checkSize = [reply, cap, &ending] {
+        if (ending == Ending::Finished && overCap(reply, cap)) {
+            ending = Ending::OverCap;
+            reply->abort();
+        }
+    };
+    const QMetaObject::Connection onHeaders = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, checkSize);
+    const QMetaObject::Connection onData = QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
     timer->start(std::chrono::milliseconds(qMax<qint64>(ms, 0)));
     co_await reply;
     timer->stop();
-    co_return !timedOut;
+    // The lambdas point into this frame, which ends here.
+    QObject::disconnect(onHeaders);
+    QObject::disconnect(onData);
+    QObject::disconnect(timer, nullptr, reply, nullptr);
+    if (ending == Ending::Finished && overCap(reply, cap))
+        ending = Ending::OverCap;
+    co_return ending;
 }
 
 // The decoded body of the last hop, or the mark that it did not come in time.
@@ -138,17 +182,19 @@ struct Outcome {
 };
 
 // Sends the hop and follows redirects, all within one time-out counted from the start.
-// A redirect that cannot be followed, or one too many, gives empty text, as a failed
-// connection does.
-QCoro::Task<Outcome> exchange(QNetworkAccessManager *manager, HttpHop hop, int timeoutMs)
+// A redirect that cannot be followed, one too many, or a body over cap gives empty text,
+// as a failed connection does.
+QCoro::Task<Outcome> exchange(QNetworkAccessManager *manager, HttpHop hop, int timeoutMs, qint64 cap)
 {
     const QDeadlineTimer deadline(qMax(timeoutMs, 0));
     for (int redirects = 0;; ++redirects) {
         QNetworkReply *reply = send(manager, hop);
-        const bool finished = co_await finishedWithin(reply, deadline.remainingTime());
+        const Ending ending = co_await finishedWithin(reply, deadline.remainingTime(), cap);
         reply->deleteLater();
-        if (!finished)
+        if (ending == Ending::TimedOut)
             co_return Outcome{true, {}};
+        if (ending == Ending::OverCap || failedInTransfer(reply))
+            co_return Outcome{};
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const Redirect redirect = NextHop(hop, status, reply->rawHeader("Location"));
         if (redirect.kind == RedirectKind::None)
@@ -160,9 +206,9 @@ QCoro::Task<Outcome> exchange(QNetworkAccessManager *manager, HttpHop hop, int t
 }
 
 QCoro::Task<QString> get(QNetworkAccessManager *manager, QString address, QString host, QString referer,
-                         int timeoutMs)
+                         int timeoutMs, qint64 cap)
 {
-    const Outcome outcome = co_await exchange(manager, getHop(address, host, referer), timeoutMs);
+    const Outcome outcome = co_await exchange(manager, getHop(address, host, referer), timeoutMs, cap);
     co_return outcome.timedOut ? QString() : outcome.text;
 }
 
@@ -173,25 +219,25 @@ QNetworkCookieJar *cookieJar()
     return sharedManager()->cookieJar();
 }
 
-QCoro::Task<QString> HttpGet(QString address, QString host, QString referer)
+QCoro::Task<QString> HttpGet(QString address, QString host, QString referer, qint64 cap)
 {
     co_return co_await get(sharedManager(), std::move(address), std::move(host), std::move(referer),
-                           HttpTimeouts::getMs);
+                           HttpTimeouts::getMs, cap);
 }
 
-QCoro::Task<QString> HttpGetServer(QString address, QString host, QString referer)
+QCoro::Task<QString> HttpGetServer(QString address, QString host, QString referer, qint64 cap)
 {
     co_return co_await get(cookielessManager(), std::move(address), std::move(host), std::move(referer),
-                           HttpTimeouts::getMs);
+                           HttpTimeouts::getMs, cap);
 }
 
-QCoro::Task<QString> HttpGetWinHttp(QString address, QString host, QString referer)
+QCoro::Task<QString> HttpGetWinHttp(QString address, QString host, QString referer, qint64 cap)
 {
     co_return co_await get(cookielessManager(), std::move(address), std::move(host), std::move(referer),
-                           HttpTimeouts::winHttpMs);
+                           HttpTimeouts::winHttpMs, cap);
 }
 
-QCoro::Task<QString> PostForm(QString address, QString body)
+QCoro::Task<QString> PostForm(QString address, QString body, qint64 cap)
 {
     // The body goes out as UTF-8; the encoders leave it ASCII, where the byte count is
     // also the character count. Counting bytes keeps any other body whole.
@@ -200,7 +246,7 @@ QCoro::Task<QString> PostForm(QString address, QString body)
         {"Content-Length", QByteArray::number(hop.body.size())},
         {"CONTENT-TYPE", "application/x-www-form-urlencoded"},
     };
-    const Outcome outcome = co_await exchange(sharedManager(), std::move(hop), HttpTimeouts::postMs);
+    const Outcome outcome = co_await exchange(sharedManager(), std::move(hop), HttpTimeouts::postMs, cap);
     if (outcome.timedOut)
         co_return postTimeoutText();
     if (outcome.text.contains(u"Service Unavailable"))

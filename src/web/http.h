@@ -2,7 +2,14 @@
 // GET and form POST against web servers, each a coroutine the caller co_awaits: timers
 // and window events keep running while a request is pending, so a handler can be
 // entered again meanwhile. Nothing here throws; a failed connection gives the (empty)
-// decoded body. The HTTP status is not examined: an error page's body is returned.
+// decoded body, and so does one that breaks off in the middle of the body (what came is
+// a cut page, not an answer). The HTTP status is not examined: an error page's body is
+// returned.
+//
+// Each helper reads at most cap bytes of a body (reply_caps.h names each caller's): a
+// reply that announces a longer body, or brings more, is aborted at once and gives empty
+// text, as a failed connection does; it is never cut into a shorter page.
+#include "reply_caps.h"
 #include "web_export.h"
 
 #include <QCoro/QCoroTask>
@@ -40,13 +47,16 @@ KAVRO_WEB_EXPORT QNetworkCookieJar *cookieJar();
 // scheme, https to http) or one too many gives empty text, like a failed connection.
 
 // Shares the cookie jar. Empty text on time-out.
-KAVRO_WEB_EXPORT QCoro::Task<QString> HttpGet(QString address, QString host = {}, QString referer = {});
+KAVRO_WEB_EXPORT QCoro::Task<QString> HttpGet(QString address, QString host = {}, QString referer = {},
+                                              qint64 cap = caps::kDefault);
 // Neither sends nor keeps any cookie. Empty text on time-out.
-KAVRO_WEB_EXPORT QCoro::Task<QString> HttpGetServer(QString address, QString host = {}, QString referer = {});
+KAVRO_WEB_EXPORT QCoro::Task<QString> HttpGetServer(QString address, QString host = {}, QString referer = {},
+                                                    qint64 cap = caps::kDefault);
 // Neither sends nor keeps any cookie. Empty text on time-out (HttpTimeouts::winHttpMs).
-KAVRO_WEB_EXPORT QCoro::Task<QString> HttpGetWinHttp(QString address, QString host = {}, QString referer = {});
+KAVRO_WEB_EXPORT QCoro::Task<QString> HttpGetWinHttp(QString address, QString host = {}, QString referer = {},
+                                                     qint64 cap = caps::kDefault);
 // Form POST of body (already encoded) with the shared jar. The decoded reply,
-// postTimeoutText() or serverBusyText().
-KAVRO_WEB_EXPORT QCoro::Task<QString> PostForm(QString address, QString body);
+// postTimeoutText() or serverBusyText(); empty text for a reply over cap.
+KAVRO_WEB_EXPORT QCoro::Task<QString> PostForm(QString address, QString body, qint64 cap = caps::kDefault);
 
 } // namespace kavro::web

@@ -1,3 +1,4 @@
+#include "web/body_decode.h"
 #include "web/http.h"
 #include "web/http_redirect.h"
 
@@ -7,6 +8,7 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using namespace kavro::web;
 using kavro::test::Reply;
@@ -55,6 +58,17 @@ QCoro::Task<QString> callGet(Helper h, const QString &address, const QString &ho
     case Helper::Post: return PostForm(address, QStringLiteral("a=1"));
     }
     return HttpGet(address, host, referer);
+}
+
+QCoro::Task<QString> callGetCapped(Helper h, const QString &address, qint64 cap)
+{
+    switch (h) {
+    case Helper::Get: return HttpGet(address, {}, {}, cap);
+    case Helper::GetServer: return HttpGetServer(address, {}, {}, cap);
+    case Helper::GetWinHttp: return HttpGetWinHttp(address, {}, {}, cap);
+    case Helper::Post: return PostForm(address, QStringLiteral("a=1"), cap);
+    }
+    return HttpGet(address, {}, {}, cap);
 }
 
 // A running loopback server and time-outs that tests can afford to reach.
@@ -225,6 +239,126 @@ TEST_P(AllHelpers, TimersKeepRunningWhileARequestIsPending)
 INSTANTIATE_TEST_SUITE_P(Http, AllHelpers,
                          testing::Values(Helper::Get, Helper::GetServer, Helper::GetWinHttp, Helper::Post),
                          helperName);
+
+// --- faults of the server, for every helper ---
+
+// Answers every connection with the given bytes as they stand (status line, headers,
+// body), written in pieces, then closes: for replies no well-behaved server sends (a
+// body cut off, no length at all).
+class RawServer
+{
+public:
+    bool start()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                // Answered once the request's headers are in.
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray seen = socket->property("seen").toByteArray() + socket->readAll();
+                    socket->setProperty("seen", seen);
+                    if (!seen.contains("\r\n\r\n") || socket->property("answered").toBool())
+                        return;
+                    socket->setProperty("answered", true);
+                    for (qsizetype at = 0; at < m_bytes.size(); at += 16 * 1024)
+                        socket->write(m_bytes.mid(at, 16 * 1024));
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    void setBytes(QByteArray bytes) { m_bytes = std::move(bytes); }
+    QString url() const { return u"http://127.0.0.1:"_s + QString::number(m_server.serverPort()) + u"/x"_s; }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_bytes;
+};
+
+QByteArray page(qsizetype size)
+{
+    QByteArray body = "<html><body>";
+    while (body.size() < size - 14)
+        body += "<p>line</p>";
+    body.resize(size - 14, ' ');
+    return body + "</body></html>";
+}
+
+TEST_P(AllHelpers, EachServerFaultGivesTheFailureResultOrTheBodyAsItCame)
+{
+    constexpr qint64 cap = 64 * 1024;
+    const QByteArray gbk = QByteArray::fromHex("3C623EC4E3BAC33C2F623E");         // "<b>你好</b>"
+    const QByteArray utf8 = QByteArray::fromHex("3C623EE4BDA0E5A5BD3C2F623E");    // the same in UTF-8
+    QByteArray garbage(2000, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
+    const auto raw = [](const QByteArray &head, const QByteArray &body) -> QByteArray { return head + "\r\n\r\n" + body; };
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/html";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        std::optional<QString> text; // nothing: the failure result
+    } cases[] = {
+        {"whole body", raw(ok + "\r\nContent-Length: 11", "<b>fine</b>"), u"<b>fine</b>"_s},
+        {"cut in the body", raw(ok + "\r\nContent-Length: 5000", page(5000).left(1200)), std::nullopt},
+        {"closed before the headers end", "HTTP/1.1 200 OK\r\nContent-Le", std::nullopt},
+        {"closed with no byte", QByteArray(), std::nullopt},
+        {"not HTTP at all", garbage, std::nullopt},
+        {"garbage for a body", raw(ok + "\r\nContent-Length: 2000", garbage), DecodeBody(garbage)},
+        {"exactly the cap", raw(ok + "\r\nContent-Length: 65536", page(cap)), QString::fromLatin1(page(cap))},
+        {"announces more than the cap", raw(ok + "\r\nContent-Length: 65537", page(cap + 1)), std::nullopt},
+        {"announces far more and sends little",
+         raw(ok + "\r\nContent-Length: 999999999", "<html>"), std::nullopt},
+        {"brings more than the cap without a length", raw(ok + "\r\nConnection: close", page(4 * cap)),
+         std::nullopt},
+        {"brings more than the cap in chunks",
+         raw(ok + "\r\nTransfer-Encoding: chunked",
+             "20000\r\n" + page(0x20000) + "\r\n0\r\n\r\n"), std::nullopt},
+        {"GBK labelled UTF-8", raw(ok + "; charset=utf-8\r\nContent-Length: 11", gbk), u"<b>你好</b>"_s},
+        {"UTF-8 labelled GBK", raw(ok + "; charset=GBK\r\nContent-Length: 13", utf8), u"<b>你好</b>"_s},
+        {"an error status with its page", raw("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 11", "<b>oops</b>"),
+         u"<b>oops</b>"_s},
+    };
+    RawServer server_;
+    ASSERT_TRUE(server_.start());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.setBytes(c.bytes);
+        EXPECT_EQ(runTask(callGetCapped(GetParam(), server_.url(), cap)), c.text.value_or(QString()));
+    }
+}
+
+TEST_P(AllHelpers, AReplyOverTheCapIsAbortedNotReadToItsEnd)
+{
+    // A server that would send far more than anyone should read: the helper hangs up
+    // once the cap is passed, long before the body ends or the time-out.
+    QTcpServer endless;
+    qint64 sent = 0;
+    bool closed = false;
+    QObject::connect(&endless, &QTcpServer::newConnection, [&] {
+        QTcpSocket *socket = endless.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::disconnected, [&closed] { closed = true; });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            if (socket->property("answered").toBool())
+                return;
+            socket->setProperty("answered", true);
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, &sent](qint64 n) {
+            sent += n;
+            if (socket->bytesToWrite() < 64 * 1024 && sent < 256 * 1024 * 1024)
+                socket->write(QByteArray(64 * 1024, 'x'));
+        });
+    });
+    ASSERT_TRUE(endless.listen(QHostAddress::LocalHost, 0));
+    const QString address = u"http://127.0.0.1:"_s + QString::number(endless.serverPort()) + u"/endless"_s;
+    constexpr qint64 cap = 256 * 1024;
+    EXPECT_EQ(runTask(callGetCapped(GetParam(), address, cap)), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
+    EXPECT_LT(sent, 64 * 1024 * 1024);
+}
 
 // --- redirects, followed here with the headers of each hop's own address ---
 
