@@ -1,5 +1,5 @@
 // The answer robot against the plain search of its rules, on learned-answer databases of
-// 10 000, 100 000 and 1 000 000 pairs: both must show the same eight rows for every question
+// 10 000, 100 000 and 1 000 000 pairs learned from conversations like the substitute's: both must show the same eight rows for every question
 // checked. Then the word cut on 1 MB of chat text against asking the dictionary table one
 // piece at a time (and jieba's own cut for reference), and saving 10 000 pairs.
 #include "aid/robot.h"
@@ -80,10 +80,7 @@ void search(const QString &folder, RobotCorpus &corpus, int pairs, int baselineQ
     RobotPaths paths{folder + u"/RobotData_"_s + QString::number(pairs) + u".db"_s, QStringLiteral(KAVRO_WORD_DB),
                      kPassword};
     {
-        QList<RobotRow> rows;
-        rows.reserve(pairs);
-        for (int i = 0; i < pairs; ++i)
-            rows.append(corpus.Pair(i));
+        const QList<RobotRow> rows = corpus.Pairs(pairs);
         RobotStore store;
         if (!store.Open(paths.database, kPassword, true) || !store.Append(rows))
             fail("cannot write the learned pairs");
@@ -158,9 +155,7 @@ void search(const QString &folder, RobotCorpus &corpus, int pairs, int baselineQ
 
     // Saving pairs in one transaction, the index following.
     if (pairs == 100000) {
-        QList<RobotRow> more;
-        for (int i = 0; i < 10000; ++i)
-            more.append(corpus.Pair(pairs + i));
+        const QList<RobotRow> more = corpus.Pairs(10000);
         const auto start = Clock::now();
         QString error;
         if (!robot.Learn(more, &error))
@@ -236,6 +231,11 @@ int main(int argc, char **argv)
     if (!folder.isValid())
         fail("no temporary folder");
     RobotCorpus corpus(dictionaryWords(), kWordList, kSeed);
+    if (corpus.templates() == 0)
+        fail("the substitute's conversation data set is empty");
+    std::printf("FIGURE robot corpus: %lld conversations of the substitute's data set as templates, %lld list words "
+                "(1/rank frequency)\n",
+                (long long)corpus.templates(), (long long)corpus.words().size());
     // The plain search reads and scores the whole table per question: at a million pairs
     // only the first questions, each checked all the same.
     const char *sizes = std::getenv("KAVRO_ROBOT_SIZES");

@@ -1,5 +1,10 @@
 #include "robot_corpus.h"
 
+#include "aid/chat_log.h"
+#include "sim/web/chat_records.h"
+
+#include <QDateTime>
+
 #include <algorithm>
 
 namespace kavro::aid::bench {
@@ -12,10 +17,16 @@ namespace {
 const QStringList kFillers = {u"亲"_s, u"吗"_s, u"呢"_s, u"啊"_s, u"的"_s, u"了"_s, u"在"_s, u"我"_s,
                               u"这个"_s, u"可以"_s, u"你好"_s, u"请问"_s, u"一下"_s, u"还有"_s};
 const QStringList kPunctuation = {u"，"_s, u"？"_s, u"。"_s, u"！"_s, u" "_s, u"~"_s};
+const QString kDay = u"2024-05-01"_s;
 
 bool chinese(const QString &w)
 {
     return std::all_of(w.begin(), w.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FA5; });
+}
+
+bool fromBuyer(const simweb::SimConversation &c, const simweb::SimChatTurn &turn)
+{
+    return turn.speaker == c.buyer;
 }
 
 } // namespace
@@ -36,6 +47,11 @@ RobotCorpus::RobotCorpus(const QStringList &dictionaryWords, int size, uint64_t 
         sum += 1.0 / double(rank);
         m_cumulative.push_back(sum);
     }
+    // A fixed moment: the data set's days count back from it.
+    const simweb::ShopData data =
+        simweb::DefaultShopData(QDateTime(QDate(2024, 5, 13), QTime(10, 0), Qt::UTC));
+    m_templates = data.conversations;
+    m_shopNick = m_templates.isEmpty() ? QString() : data.shops[m_templates.first().shop].nick;
 }
 
 QString RobotCorpus::word()
@@ -45,28 +61,58 @@ QString RobotCorpus::word()
     return m_words[qsizetype(std::min<size_t>(size_t(it - m_cumulative.begin()), m_cumulative.size() - 1))];
 }
 
-QString RobotCorpus::Question()
+simweb::SimConversation RobotCorpus::conversation()
 {
-    QString q;
-    const int words = 1 + int(m_random() % 4);
-    for (int i = 0; i < words; ++i) {
-        if (m_random() % 2)
-            q += kFillers[qsizetype(m_random() % uint64_t(kFillers.size()))];
-        q += word();
+    simweb::SimConversation c = m_templates[qsizetype(m_random() % uint64_t(m_templates.size()))];
+    for (simweb::SimChatTurn &turn : c.turns) {
+        if (fromBuyer(c, turn)) {
+            // One to four list words, some behind a filler, before and after the turn's text.
+            const int words = 1 + int(m_random() % 4);
+            QString before;
+            QString after;
+            for (int i = 0; i < words; ++i) {
+                QString piece = (m_random() % 2) ? kFillers[qsizetype(m_random() % uint64_t(kFillers.size()))] : QString();
+                piece += word();
+                (i % 2 ? after : before) += piece;
+            }
+            turn.text = before + turn.text + after
+                + kPunctuation[qsizetype(m_random() % uint64_t(kPunctuation.size()))];
+        } else {
+            turn.text = word() + u"有的，"_s + turn.text;
+        }
     }
-    q += kPunctuation[qsizetype(m_random() % uint64_t(kPunctuation.size()))];
-    return q;
+    return c;
 }
 
-RobotRow RobotCorpus::Pair(int number)
+QString RobotCorpus::Question()
 {
-    QString ask;
-    for (const QChar c : Question()) {
-        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FA5)
-            ask += c;
+    for (;;) {
+        const simweb::SimConversation c = conversation();
+        for (const simweb::SimChatTurn &turn : c.turns) {
+            if (fromBuyer(c, turn)) {
+                QString typed = turn.text;
+                typed.replace(u"&nbsp;"_s, u" "_s).remove(QString::fromUtf16(kUnshownEmoticon));
+                return typed;
+            }
+        }
     }
-    return RobotRow{QString::number(1700000000000LL + number), u"2024-05-01"_s, u"买家"_s + QString::number(number % 997),
-                    ask, u"店铺:客服1"_s, u"您好，"_s + word() + u"的问题回复"_s + QString::number(number), 0};
+}
+
+QList<RobotRow> RobotCorpus::Pairs(int count)
+{
+    QList<RobotRow> out;
+    out.reserve(count);
+    const auto newId = [this] { return QString::number(m_nextId++); };
+    while (out.size() < count) {
+        if (m_pending.isEmpty()) {
+            // Through the substitute's page and the learning's own cut, as a learning run.
+            const simweb::SimConversation c = conversation();
+            m_pending = PairChatMessages(ChatMessages(simweb::ChatDetailHtml(kDay, &c)), m_shopNick, kDay, newId);
+            continue;
+        }
+        out.append(m_pending.takeFirst());
+    }
+    return out;
 }
 
 QString RobotCorpus::ChatText(qsizetype bytes)
@@ -74,9 +120,12 @@ QString RobotCorpus::ChatText(qsizetype bytes)
     QString text;
     qsizetype size = 0;
     while (size < bytes) {
-        const QString line = Question() + u"\r\n"_s + word() + u"有的，"_s + word() + u"\r\n"_s;
-        text += line;
-        size += line.toUtf8().size();
+        const simweb::SimConversation c = conversation();
+        for (const simweb::SimChatTurn &turn : c.turns) {
+            const QString line = turn.text + u"\r\n"_s;
+            text += line;
+            size += line.toUtf8().size();
+        }
     }
     return text;
 }
