@@ -20,7 +20,12 @@ endfunction()
 
 # In the native build: cross-builds the Qt-free parts for Windows as a build of its own
 # (build folder "windows") and runs them under Wine from this build's ctest.
+option(KAVRO_WINDOWS_HALF "Cross-build the Windows half and run it under Wine" ON)
 function(kavro_add_windows_half)
+  # The sanitizer build leaves it out: it instruments Linux code only.
+  if(NOT KAVRO_WINDOWS_HALF)
+    return()
+  endif()
   find_program(KAVRO_MINGW_CXX x86_64-w64-mingw32-g++-posix)
   find_program(KAVRO_WINE wine)
   find_program(KAVRO_XVFB_RUN xvfb-run)
