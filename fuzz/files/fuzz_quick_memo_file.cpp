@@ -1,0 +1,24 @@
+// The account's quick-memo file Flag.xml as the seller memo editor loads it, then saved
+// back: what a save writes must load again as the same memos.
+#include "common/fuzz_support.h"
+#include "orders/quick_memo_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace kavro::orders;
+using namespace Qt::StringLiterals;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    kavro::fuzz::WriteScratchFile(u"Flag.xml"_s, kavro::fuzz::InputBytes(data, size));
+    const QString &folder = kavro::fuzz::ScratchDir();
+    const QuickMemoLoad loaded = LoadQuickMemos(folder);
+    if (loaded.unreadable)
+        return 0;
+    if (!SaveQuickMemos(folder, loaded.memos) || LoadQuickMemos(folder) != loaded) {
+        std::fprintf(stderr, "quick memos: a save did not load back as saved\n");
+        std::abort();
+    }
+    return 0;
+}
