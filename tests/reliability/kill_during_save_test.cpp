@@ -32,7 +32,20 @@ using namespace Qt::StringLiterals;
 namespace kavro::test {
 namespace {
 
+// The ordinary run; scripts/kill-test runs 1000 per kind. Under AddressSanitizer every fork
+// copies a large address space, and that run is there for memory errors, so it kills less.
+#if defined(__SANITIZE_ADDRESS__)
+#define KAVRO_KILL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KAVRO_KILL_TEST_ASAN 1
+#endif
+#endif
+#ifdef KAVRO_KILL_TEST_ASAN
+constexpr int kDefaultKills = 20;
+#else
 constexpr int kDefaultKills = 100;
+#endif
 // The account's name holds a ":" so its folder is the product's folder form of it.
 constexpr char16_t kAccount[] = u"cntaobao小店:客服";
 

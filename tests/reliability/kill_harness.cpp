@@ -44,8 +44,11 @@ static_assert(sizeof(Report) < PIPE_BUF);
 
 // A round that cannot go on: no report for this long means the child hangs.
 constexpr int kReportTimeoutMs = 60'000;
-// Saves the first child makes before any kill, to measure how long one takes.
-constexpr int kCalibrationSaves = 3;
+// Every so many rounds the child makes this many saves before the kill, to measure how long
+// one takes. A child's first save is slower (its memory is copied as it writes), so only the
+// ones after it count: they are what the kills hit.
+constexpr int kCalibrationSaves = 4;
+constexpr int kCalibrationEvery = 50;
 // Kills spread uniformly over this many save durations from a save's start, so some land
 // after it, between saves.
 constexpr double kSpread = 1.2;
@@ -203,7 +206,7 @@ KillFigures RunKills(SaveSubject &subject, const QString &programFolder, const Q
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int64_t committed = 0;   // the save the folder holds
-    double saveNs = 0;       // mean duration of a save
+    double saveNs = 0;       // mean duration of a save after a child's first
     int64_t timedSaves = 0;
     double commitNs = -1;    // staircase estimate of the commit point, from a save's start
     QSet<QString> pending;   // leftovers of the last kill, left for the clean-up of the next
@@ -228,6 +231,8 @@ KillFigures RunKills(SaveSubject &subject, const QString &programFolder, const Q
         }
         ReportReader reader(fds[0]);
         RoundEnd end{committed, committed};
+        // The saves that must finish: the first after the last kill, or the calibration saves.
+        const int64_t unkilled = first + (round % kCalibrationEvery == 0 ? kCalibrationSaves : 1) - 1;
         bool roundOk = true;
         auto stopChild = [&] {
             ::kill(pid, SIGKILL);
@@ -245,8 +250,10 @@ KillFigures RunKills(SaveSubject &subject, const QString &programFolder, const Q
                 break;
             case Report::Done: {
                 end.lastDone = r.save;
-                ++timedSaves;
-                saveNs += (double(r.nanos) - saveNs) / double(timedSaves);
+                if (r.save > first && r.save <= unkilled) {
+                    ++timedSaves;
+                    saveNs += (double(r.nanos) - saveNs) / double(timedSaves);
+                }
                 QString doneWhy;
                 if (!subject.checkDone(r.save, r.aux, &doneWhy)) {
                     fail(u"round %1, save %2: %3"_s.arg(round).arg(r.save).arg(doneWhy));
@@ -260,9 +267,6 @@ KillFigures RunKills(SaveSubject &subject, const QString &programFolder, const Q
             return true;
         };
 
-        // The saves that must finish: the first after the last kill (the calibration saves in
-        // the first round).
-        const int64_t unkilled = first + (round == 0 ? kCalibrationSaves : 1) - 1;
         Report r;
         auto takeNext = [&] {
             if (reader.next(r, kReportTimeoutMs))
