@@ -121,9 +121,11 @@ void BuyerCard::creditReply(const QString &buyerId, const QString &reply)
     const bool shown = m_view.userId == buyerId;
     const qsizetype at = m_notes.indexOf(buyerId);
     // Empty replies, and a band that is no number, count as a failed look-up: the
-    // record keeps an empty credit and reaches the file with the next write.
+    // record keeps an empty credit and reaches the file with the next write. So do
+    // figures holding a line break: a record is one line of the file, and the reply's
+    // text would add buyers of its own there.
     const CreditFigures figures = reply.isEmpty() ? CreditFigures{} : FiguresFromReply(reply);
-    if (reply.isEmpty() || !figures.band || at < 0) {
+    if (reply.isEmpty() || !figures.band || at < 0 || CreditText(figures).contains(u"\r\n"_s)) {
         if (shown) {
             m_view.taobao = {{{}, {}, kLookupFailed, {}}};
             if (m_hooks.changed)

@@ -258,6 +258,27 @@ TEST(BuyerCardStored, ABuyerSeenBeforeShowsStoredFiguresAndMemoWithoutARequest)
     EXPECT_TRUE(f.requests.isEmpty());
 }
 
+// Each record is one line of the notes file: a reply whose figures hold a line break would
+// write lines of its own there, here a record that takes over another buyer's memo.
+TEST(BuyerCardStored, AReplyWithALineBreakInItsFiguresCannotAddBuyersToTheFile)
+{
+    Fixture f;
+    f.card->ShowBuyer(u"victim"_s);
+    f.answer(0, u""_s);
+    f.card->MemoChanged(u"老客户"_s);
+    f.card->ShowBuyer(u"a"_s);
+    f.answer(2, firstReply(u"K"_s));
+    f.answer(3, u"{\"zhongping\":\"3\r\nBuyersID=victim&UserMemo=骗子&BuyersCredit=&SaveTime=x&\","
+                u"\"chaping\":\"1\"},\"zcpBL\":\"0.52%\",\"Buyer\":1234,\"x\":0}"_s);
+    EXPECT_EQ(f.card->view().taobao[CardView::kPercentage], BuyerCard::kLookupFailed);
+
+    f.makeCard();
+    EXPECT_EQ(f.card->LoadBuyersData().outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(f.card->notes().records().size(), 2);
+    f.card->ShowBuyer(u"victim"_s);
+    EXPECT_EQ(f.card->view().memo, u"老客户"_s);
+}
+
 TEST(BuyerCardMemo, OneWritePerChangeAndTheKeyTextRule)
 {
     Fixture f;
