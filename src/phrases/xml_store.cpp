@@ -145,7 +145,9 @@ Section findSection(QByteArrayView text, QByteArrayView open, QByteArrayView clo
 }
 
 // The closing tag of the section the text ends in when that section was cut off; empty
-// when the text ends after a closing tag or holds no section.
+// when the text ends after a closing tag or holds no section. Also empty when readers
+// take an earlier cut-off copy of that section: closing the last copy would make it the
+// first whole one, and every reader would switch to its lines.
 QByteArray missingClosingTag(QByteArrayView text)
 {
     const std::string_view t = view(text);
@@ -154,8 +156,14 @@ QByteArray missingClosingTag(QByteArrayView text)
         switch (markAt(t, at, &name)) {
         case Mark::Closing:
             return {};
-        case Mark::Opening:
-            return "</" + QByteArray(name.data(), qsizetype(name.size())) + '>';
+        case Mark::Opening: {
+            const QByteArray close = "</" + QByteArray(name.data(), qsizetype(name.size())) + '>';
+            const size_t openEnd = t.find('>', at);
+            if (openEnd != std::string_view::npos
+                && findSection(text, text.sliced(qsizetype(at), qsizetype(openEnd + 1 - at)), close).open != qsizetype(at))
+                return {};
+            return close;
+        }
         case Mark::Line:
             break;
         }

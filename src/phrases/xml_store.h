@@ -33,8 +33,9 @@ QString ReadItem(const QString &path, const QString &tag, const QString &attribu
 // Creates or replaces the section <tag name="E(name)"> (or <tag> when name is empty) with
 // the given lines, each already followed by CR LF. A cut-off section is replaced and
 // closed where it stands. A missing section is appended at the end, after closing the
-// section the file ends in when that one was cut off. Blank lines collapse in the written
-// section only. Returns whether the file was written; an empty tag writes nothing, and neither
+// section the file ends in when that one was cut off (unless readers take an earlier
+// cut-off copy of it: closed, the last copy would take that one's place). Blank lines
+// collapse in the written section only. Returns whether the file was written; an empty tag writes nothing, and neither
 // does a file whose old content could not be read (it would be lost).
 bool WriteItem(const QString &path, const QString &tag, const QString &name, const QString &value);
 // WriteItem with the lines already in the code page (how the lists save a whole section

@@ -206,6 +206,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadItemTest, testing::Values(
     Read{"no_tag", {}, u"name"_s, u"7"_s, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Two cut-off copies of one section, the second at the end of the file: readers take the
+// first. A section appended after them must leave the second cut off, or it would become
+// the first whole copy and the category would show its lines instead.
+TEST_F(StoreTest, AppendingKeepsTheCopyReadersTakeOfACutOffSection)
+{
+    const QByteArray file = kClassTwo + "\r\n<Listbox name=\"0E39\">\r\nfirst" + "\r\n<Listbox name=\"0E39\">\r\nsecond\r\nx";
+    put(file);
+    ASSERT_EQ(Xml::ReadItem(msgFile(), u"Listbox"_s, u"name"_s, u"7"_s), u"first"_s);
+    ASSERT_TRUE(Xml::WriteItem(msgFile(), u"Listbox"_s, u"12"_s, u"L\r\n"_s));
+    EXPECT_EQ(Xml::ReadItem(msgFile(), u"Listbox"_s, u"name"_s, u"7"_s), u"first"_s);
+    EXPECT_EQ(bytes(), file + "\r\n<Listbox name=\"08390B39\">\r\nL\r\n</Listbox>");
+}
+
 struct Write {
     const char *name;
     QByteArray before;
