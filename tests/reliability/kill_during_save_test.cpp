@@ -594,14 +594,14 @@ TEST_P(KillDuringSave, LeavesOldOrNewVersionOnly)
     ASSERT_TRUE(program.isValid());
     const std::unique_ptr<SaveSubject> subject = GetParam().make();
     const int kills = killsPerKind();
-    const uint64_t seed = uint64_t(qHash(subject->name())) ^ uint64_t(kills);
+    const uint64_t seed = uint64_t(qHash(subject->name(), 0)) ^ uint64_t(kills);
     const KillFigures f = RunKills(*subject, program.path(), QString::fromUtf16(kAccount), kills, seed);
 
     std::printf("[ kill-test ] %-15s kills %d: during a save %d (old kept %d, new %d), between saves %d; "
                 "aimed at the commit %d; damaged %d; leftovers %d (removed by the next open %d); "
                 "save %.2f ms, commit point %.2f ms; %.1f s\n",
                 qPrintable(subject->name()), f.kills, f.duringSave, f.keptOld, f.gotNew, f.betweenSaves,
-                f.nearCommit, f.damaged, f.leftovers, f.leftoversRemoved, f.meanSaveMs, f.commitPointMs, f.seconds);
+                f.nearCommit, f.damaged, f.leftovers, f.leftoversRemoved, f.saveMs, f.commitPointMs, f.seconds);
     std::fflush(stdout);
     EXPECT_TRUE(f.failures.isEmpty()) << qPrintable(f.failures.join(u'\n'));
     EXPECT_EQ(f.damaged, 0);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -48,7 +49,7 @@ constexpr int kReportTimeoutMs = 60'000;
 // one takes. A child's first save is slower (its memory is copied as it writes), so only the
 // ones after it count: they are what the kills hit.
 constexpr int kCalibrationSaves = 4;
-constexpr int kCalibrationEvery = 50;
+constexpr int kCalibrationEvery = 25;
 // Kills spread uniformly over this many save durations from a save's start, so some land
 // after it, between saves.
 constexpr double kSpread = 1.2;
@@ -206,8 +207,8 @@ KillFigures RunKills(SaveSubject &subject, const QString &programFolder, const Q
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int64_t committed = 0;   // the save the folder holds
-    double saveNs = 0;       // mean duration of a save after a child's first
-    int64_t timedSaves = 0;
+    double saveNs = 0;       // median duration of a save after a child's first
+    std::vector<int64_t> timed;
     double commitNs = -1;    // staircase estimate of the commit point, from a save's start
     QSet<QString> pending;   // leftovers of the last kill, left for the clean-up of the next
 
@@ -250,9 +251,12 @@ KillFigures RunKills(SaveSubject &subject, const QString &programFolder, const Q
                 break;
             case Report::Done: {
                 end.lastDone = r.save;
+                // The median: a save that waited long for the disk must not stretch the
+                // spread of the kills past the saves they should hit.
                 if (r.save > first && r.save <= unkilled) {
-                    ++timedSaves;
-                    saveNs += (double(r.nanos) - saveNs) / double(timedSaves);
+                    timed.push_back(r.nanos);
+                    std::nth_element(timed.begin(), timed.begin() + qsizetype(timed.size() / 2), timed.end());
+                    saveNs = double(timed[timed.size() / 2]);
                 }
                 QString doneWhy;
                 if (!subject.checkDone(r.save, r.aux, &doneWhy)) {
@@ -374,7 +378,7 @@ KillFigures RunKills(SaveSubject &subject, const QString &programFolder, const Q
         if (!f.failures.isEmpty())
             break;
     }
-    f.meanSaveMs = saveNs / 1e6;
+    f.saveMs = saveNs / 1e6;
     f.commitPointMs = commitNs / 1e6;
     f.seconds = double(nowNs() - began) / 1e9;
     return f;

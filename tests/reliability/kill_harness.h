@@ -49,14 +49,15 @@ struct KillFigures {
     int damaged = 0;       // checks that found neither the old nor the new version
     int leftovers = 0;     // temporary files the kills left behind
     int leftoversRemoved = 0; // of those, removed by the product's clean-up at the next open
-    double meanSaveMs = 0; // measured duration of one save
+    double saveMs = 0;     // measured duration of one save (the median)
     double commitPointMs = 0; // where the old/new boundary settled, from the save's start
     double seconds = 0;    // the whole run
     QStringList failures;  // what went wrong, first few only
 };
 
 // Runs `kills` rounds on the subject in folder (the account folder; its parent is the
-// program folder, whose clean-up of leftovers is checked). seed makes the delays repeatable.
+// program folder, whose clean-up of leftovers is checked). seed chooses the delays; where
+// they land in a save depends on the machine as well.
 KillFigures RunKills(SaveSubject &subject, const QString &programFolder, const QString &account, int kills,
                      uint64_t seed);
 
