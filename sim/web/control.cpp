@@ -47,6 +47,16 @@ ControlReply setFault(MarketServer &server, const QHash<QString, QString> &param
         fault = Fault::empty();
     else if (kind == u"signin")
         fault = Fault::signInPage();
+    else if (kind == u"refuse")
+        fault = Fault::refused();
+    else if (kind == u"garbage")
+        fault = Fault::garbage(number(params, u"bytes"_s, 4096));
+    else if (kind == u"huge")
+        fault = Fault::huge(number(params, u"bytes"_s, 64 << 20), params.value(u"chunked"_s) == u"1");
+    else if (kind == u"charset")
+        fault = Fault::wrongCharset();
+    else if (kind == u"stall")
+        fault = Fault::stalled(number(params, u"ms"_s, 1000));
     else
         return bad(u"unknown kind: "_s + kind);
     server.setFault(path, fault);

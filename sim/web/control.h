@@ -4,7 +4,9 @@
 // host name), answered in plain UTF-8 text.
 //
 //   /_sim/fault?path=P&kind=K[&ms=N][&bytes=N][&status=N]
-//        K: delay (ms), hold, drop, truncate (bytes), error (status), empty, signin
+//        K: delay (ms), hold, drop, truncate (bytes), error (status), empty, signin,
+//           refuse (closed before a reply), garbage (bytes), huge (bytes[, chunked=1]),
+//           charset (the other code page, same label), stall (ms, in the middle of the body)
 //   /_sim/release?path=P      lets the requests held on P answer
 //   /_sim/held?path=P         how many requests wait on P
 //   /_sim/clear               no faults any more

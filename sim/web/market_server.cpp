@@ -20,8 +20,14 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +127,73 @@ QByteArray picture(const QString &path)
     return png;
 }
 
+// Closes the server's side of one connection (found by its two ports among the process's
+// sockets) before anything of the reply is written: what a client sees of a service that
+// refuses or drops it at once. The library's own write then fails and it gives up.
+void shutDownConnection(int localPort, int remotePort)
+{
+    DIR *dir = opendir("/proc/self/fd");
+    if (!dir)
+        return;
+    while (const dirent *entry = readdir(dir)) {
+        const int fd = atoi(entry->d_name);
+        if (fd <= 2)
+            continue;
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t size = sizeof local;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &size) != 0 || local.sin_family != AF_INET)
+            continue;
+        size = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &size) != 0)
+            continue;
+        if (ntohs(local.sin_port) == localPort && ntohs(peer.sin_port) == remotePort)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    closedir(dir);
+}
+
+// The same bytes for the same length on every run.
+std::string garbageBytes(qint64 size)
+{
+    QRandomGenerator generator{quint32(size)};
+    std::string bytes(size_t(qMax<qint64>(size, 0)), '\0');
+    for (char &c : bytes)
+        c = char(generator.bounded(256));
+    return bytes;
+}
+
+// The body again in the other code page; its label stays as it was.
+void recode(httplib::Response &res)
+{
+    const std::string type = res.get_header_value("Content-Type");
+    const QByteArray body = QByteArray::fromStdString(res.body);
+    if (type.find("charset=utf-8") != std::string::npos)
+        res.body = web::ToAnsi(QString::fromUtf8(body)).toStdString();
+    else if (type.find("charset=GBK") != std::string::npos)
+        res.body = web::FromAnsi(body).toUtf8().toStdString();
+}
+
+// Writes bytes [offset, offset + length) of the page followed by padding, without ever
+// holding more than one piece of the padding.
+bool writeHuge(const std::string &page, size_t offset, size_t length, httplib::DataSink &sink)
+{
+    static const std::string padding = [] {
+        std::string line = "<!-- padding padding padding padding padding padding -->\n";
+        std::string out;
+        while (out.size() < 64 * 1024)
+            out += line;
+        return out;
+    }();
+    size_t n = 0;
+    if (offset < page.size()) {
+        n = std::min(length, page.size() - offset);
+        return sink.write(page.data() + offset, n);
+    }
+    n = std::min(length, padding.size());
+    return sink.write(padding.data(), n);
+}
+
 } // namespace
 
 struct MarketServer::State {
@@ -149,6 +222,9 @@ struct MarketServer::State {
     QHash<QString, QByteArray> pictures;
 
     void handle(const httplib::Request &req, httplib::Response &res);
+    // Replaces the body by a provider: the huge body, or the stalled one.
+    void streamHuge(httplib::Response &res, const Fault &fault);
+    void stall(httplib::Response &res, int ms);
     void route(const Target &t, Role role, const httplib::Request &req, const QHash<QString, QString> &params,
                httplib::Response &res);
 
@@ -214,6 +290,8 @@ bool MarketServer::start(quint16 port)
     State &s = *m_state;
     if (s.thread.joinable())
         return true;
+    // A refused connection leaves the library writing into a closed socket.
+    std::signal(SIGPIPE, SIG_IGN);
     // Requests may be held by a test; enough workers that the others still get answers.
     s.server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     // One request per connection: a worker on an idle kept-alive connection would not see
@@ -429,7 +507,7 @@ void MarketServer::State::handle(const httplib::Request &req, httplib::Response 
         wake.wait(lock, [&] { return stopping || !faults.value(t.path).hold; });
         --held[t.path];
     }
-    if (fault.delayMs > 0)
+    if (fault.delayMs > 0 && fault.kind != Fault::Stall)
         wake.wait_for(lock, std::chrono::milliseconds(fault.delayMs), [&] { return stopping; });
 
     SeenRequest seenRequest{QString::fromStdString(req.method), t.host, t.path, params,
@@ -453,8 +531,18 @@ void MarketServer::State::handle(const httplib::Request &req, httplib::Response 
         // What a lost sign-in looks like when the marketplace does not just refuse.
         sendText(res, SignInHtml(hosts, soldItemsAddress(), QString(), QString()), false);
         return;
+    case Fault::Refuse:
+        shutDownConnection(req.local_port, req.remote_port);
+        res.set_content("", "text/html");
+        return;
+    case Fault::Garbage:
+        res.set_content(garbageBytes(fault.bytes), "text/html; charset=utf-8");
+        return;
     case Fault::None:
     case Fault::Truncate:
+    case Fault::Huge:
+    case Fault::WrongCharset:
+    case Fault::Stall:
         break;
     }
     replyDelayMs = 0;
@@ -463,6 +551,52 @@ void MarketServer::State::handle(const httplib::Request &req, httplib::Response 
         wake.wait_for(lock, std::chrono::milliseconds(replyDelayMs), [&] { return stopping; });
     if (fault.kind == Fault::Truncate && res.body.size() > size_t(qMax(0, fault.truncateTo)))
         res.body.resize(size_t(qMax(0, fault.truncateTo)));
+    if (fault.kind == Fault::WrongCharset)
+        recode(res);
+    if (fault.kind == Fault::Huge)
+        streamHuge(res, fault);
+    if (fault.kind == Fault::Stall)
+        stall(res, fault.delayMs);
+}
+
+void MarketServer::State::streamHuge(httplib::Response &res, const Fault &fault)
+{
+    const std::string type = res.get_header_value("Content-Type");
+    const std::string page = std::move(res.body);
+    res.body.clear();
+    res.headers.erase("Content-Type");
+    const size_t total = size_t(qMax<qint64>(fault.bytes, qint64(page.size())));
+    if (fault.chunked) {
+        res.set_chunked_content_provider(type, [page, total](size_t offset, httplib::DataSink &sink) {
+            if (offset >= total) {
+                sink.done();
+                return true;
+            }
+            return writeHuge(page, offset, total - offset, sink);
+        });
+    } else {
+        res.set_content_provider(total, type, [page](size_t offset, size_t length, httplib::DataSink &sink) {
+            return writeHuge(page, offset, length, sink);
+        });
+    }
+}
+
+void MarketServer::State::stall(httplib::Response &res, int ms)
+{
+    const std::string type = res.get_header_value("Content-Type");
+    const std::string page = std::move(res.body);
+    res.body.clear();
+    res.headers.erase("Content-Type");
+    const size_t half = page.size() / 2;
+    res.set_content_provider(page.size(), type, [this, page, half, ms](size_t offset, size_t, httplib::DataSink &sink) {
+        if (offset < half)
+            return sink.write(page.data() + offset, half - offset);
+        {
+            std::unique_lock lock(mutex);
+            wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping; });
+        }
+        return sink.write(page.data() + offset, page.size() - offset);
+    });
 }
 
 void MarketServer::State::route(const Target &t, Role role, const httplib::Request &req,

@@ -9,7 +9,9 @@
 // for those names (absolute-form request targets), which is how Qt Network and Qt
 // WebEngine reach it through an application-wide proxy. Tests steer it per path: delay,
 // hold until released, drop the connection, cut the body short, answer an error page,
-// nothing, or the sign-in page in place of the page asked for.
+// nothing, or the sign-in page in place of the page asked for; close the connection
+// before any reply, answer garbage bytes, a huge body (streamed, never held), the page in
+// the other code page under its old label, or stall in the middle of the body.
 //
 // Wiring a program to it: start() it; route the process through it before the first
 // browser exists (browser::routeThroughProxy("127.0.0.1", port()), or for Qt Network alone
@@ -33,12 +35,26 @@ inline constexpr char kShopCookie[] = "kvsim_session";
 inline constexpr char kMallCookie[] = "kvsim_mall";
 
 struct Fault {
-    enum Kind { None, Drop, Truncate, ErrorPage, Empty, SignInPage };
+    enum Kind {
+        None,
+        Drop,         // headers, then the connection closes in the middle of the body
+        Truncate,     // a complete but shorter body (truncateTo bytes)
+        ErrorPage,    // status with the marketplace's error page
+        Empty,        // an empty body
+        SignInPage,   // the sign-in page in place of the page asked for
+        Refuse,       // the connection closes before a byte of the reply
+        Garbage,      // bytes random bytes, labelled as an HTML page
+        Huge,         // the page followed by padding up to bytes in all, streamed
+        WrongCharset, // the page in the other code page, under the label of its own
+        Stall,        // half the page, then the rest only after delayMs
+    };
     Kind kind = None;
-    int delayMs = 0;     // answer only after this long
+    int delayMs = 0;     // answer only after this long (Stall: the pause inside the body)
     bool hold = false;   // answer only after release(path)
     int truncateTo = 0;  // Truncate: bytes of the body kept
     int status = 500;    // ErrorPage
+    qint64 bytes = 0;    // Garbage, Huge: bytes of the body
+    bool chunked = false; // Huge: sent in chunks without announcing the length
 
     static Fault delayed(int ms) { return Fault{None, ms, false, 0, 500}; }
     static Fault held() { return Fault{None, 0, true, 0, 500}; }
@@ -47,6 +63,11 @@ struct Fault {
     static Fault errorPage(int status = 500) { return Fault{ErrorPage, 0, false, 0, status}; }
     static Fault empty() { return Fault{Empty, 0, false, 0, 500}; }
     static Fault signInPage() { return Fault{SignInPage, 0, false, 0, 500}; }
+    static Fault refused() { return Fault{Refuse, 0, false, 0, 500}; }
+    static Fault garbage(qint64 bytes = 4096) { return Fault{Garbage, 0, false, 0, 500, bytes}; }
+    static Fault huge(qint64 bytes, bool chunked = false) { return Fault{Huge, 0, false, 0, 500, bytes, chunked}; }
+    static Fault wrongCharset() { return Fault{WrongCharset, 0, false, 0, 500}; }
+    static Fault stalled(int ms) { return Fault{Stall, ms, false, 0, 500}; }
 };
 
 struct SeenRequest {

@@ -1,6 +1,7 @@
 #include "credit_lookup.h"
 
 #include "web/http.h"
+#include "web/reply_caps.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,7 +14,7 @@ CreditGet HttpCreditGet(QObject *context)
                                                 std::function<void(const QString &)> done) {
         if (!guard)
             return;
-        QCoro::connect(web::HttpGetWinHttp(address, host, referer), guard.data(),
+        QCoro::connect(web::HttpGetWinHttp(address, host, referer, web::caps::kCreditReply), guard.data(),
                        [done = std::move(done)](const QString &body) { done(body); });
     };
 }

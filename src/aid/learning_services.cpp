@@ -2,6 +2,7 @@
 
 #include "web/clock.h"
 #include "web/http.h"
+#include "web/reply_caps.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFileInfo>
@@ -22,12 +23,12 @@ ProductLearningServices::ProductLearningServices(RobotPaths paths, RobotRunner *
 
 QCoro::Task<QString> ProductLearningServices::Get(QString address)
 {
-    co_return co_await web::HttpGet(std::move(address));
+    co_return co_await web::HttpGet(std::move(address), {}, {}, web::caps::kChatRecordPage);
 }
 
 QCoro::Task<QString> ProductLearningServices::Post(QString address, QString body)
 {
-    co_return co_await web::PostForm(std::move(address), std::move(body));
+    co_return co_await web::PostForm(std::move(address), std::move(body), web::caps::kChatRecordPage);
 }
 
 QDateTime ProductLearningServices::Now()

@@ -2,6 +2,7 @@
 
 #include "files/file_bytes.h"
 #include "phrases/backup_logic.h"
+#include "web/reply_caps.h"
 
 namespace kavro::phrases {
 
@@ -33,13 +34,13 @@ void BackupFlow::end()
     m_pending = 0;
 }
 
-QCoro::Task<QString> BackupFlow::post(std::shared_ptr<Run> run, QString body)
+QCoro::Task<QString> BackupFlow::post(std::shared_ptr<Run> run, QString body, qint64 cap)
 {
     // Copied into this frame: the flow may be gone when the reply comes.
     FormPost poster = m_post;
     const QString address = m_address;
     ++m_pending;
-    QString reply = co_await poster(address, std::move(body));
+    QString reply = co_await poster(address, std::move(body), cap);
     if (!run->ended)
         --m_pending;
     co_return reply;
@@ -66,7 +67,7 @@ QCoro::Task<> BackupFlow::backup(QString password)
         co_return;
     }
     m_sink.statusShown(kUploadingText);
-    const QString reply = co_await post(run, backupBody(m_userName, password, file));
+    const QString reply = co_await post(run, backupBody(m_userName, password, file), web::caps::kBackupReply);
     if (run->ended)
         co_return;
     m_sink.statusShown(reply);
@@ -85,7 +86,7 @@ QCoro::Task<> BackupFlow::restore(QString password)
     const QString msgFile = m_msgFile;
     m_sink.busyChanged(true);
     m_sink.statusShown(kRestoringText);
-    const QString reply = co_await post(run, restoreBody(m_userName, password));
+    const QString reply = co_await post(run, restoreBody(m_userName, password), web::caps::kRestoreReply);
     if (run->ended)
         co_return;
     m_sink.replyReceived(reply);
@@ -110,7 +111,8 @@ QCoro::Task<> BackupFlow::changePassword(QString password, QString newPassword)
     }
     const std::shared_ptr<Run> run = m_run;
     m_sink.statusShown(kNewPasswordSendingText);
-    const QString reply = co_await post(run, changePasswordBody(m_userName, password, newPassword));
+    const QString reply = co_await post(run, changePasswordBody(m_userName, password, newPassword),
+                                        web::caps::kBackupReply);
     if (run->ended)
         co_return;
     m_sink.statusShown(reply);

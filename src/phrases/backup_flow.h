@@ -15,9 +15,10 @@
 
 namespace kavro::phrases {
 
-// A form POST; the reply text, or the time-out and server-busy texts. The product
-// passes web::PostForm.
-using FormPost = std::function<QCoro::Task<QString>(QString address, QString body)>;
+// A form POST reading at most cap bytes of the reply; the reply text, the time-out and
+// server-busy texts, or empty text (no connection, a reply over cap). The product passes
+// web::PostForm.
+using FormPost = std::function<QCoro::Task<QString>(QString address, QString body, qint64 cap)>;
 
 // What the panel shows; called only for requests that were not ended.
 class BackupSink {
@@ -61,7 +62,7 @@ private:
     struct Run {
         bool ended = false;
     };
-    QCoro::Task<QString> post(std::shared_ptr<Run> run, QString body);
+    QCoro::Task<QString> post(std::shared_ptr<Run> run, QString body, qint64 cap);
 
     BackupSink &m_sink;
     FormPost m_post;

@@ -17,6 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace kavro::updater {
 
+qint64 DownloadLimits::maxFileBytes = DownloadLimits::kMaxFileBytes;
 int DownloadTimeouts::headersMs = DownloadTimeouts::kHeadersMs;
 int DownloadTimeouts::stallMs = DownloadTimeouts::kStallMs;
 
@@ -47,7 +48,16 @@ QString hashMismatchText()
     return u"文件校验失败,文件没有更新"_s;
 }
 
+QString tooLargeText()
+{
+    return u"文件太大,文件没有更新"_s;
+}
+
 namespace {
+
+// What the network layer may buffer of a body ahead of the blocks read from it: beyond
+// this it stops reading the connection until the file has taken a block.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
 
 // Resumes a waiting coroutine when any of the reply's signals it is tied to fires.
 class Wakeup : public QObject
@@ -67,7 +77,9 @@ QNetworkReply *send(QNetworkAccessManager *manager, const web::HttpHop &hop)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     for (const auto &[name, value] : hop.headers)
         request.setRawHeader(name, value);
-    return manager->get(request);
+    QNetworkReply *reply = manager->get(request);
+    reply->setReadBufferSize(kReadBufferBytes);
+    return reply;
 }
 
 bool headersArrived(const QNetworkReply *reply)
@@ -248,6 +260,11 @@ QCoro::Task<bool> DownLoad::StartDownLoad()
     bool lengthKnown = false;
     const qint64 expectedLength = GetHeader(u"Content-Length"_s).toLongLong(&lengthKnown);
     lengthKnown = lengthKnown && reply_ && reply_->hasRawHeader("Content-Length");
+    if (lengthKnown && expectedLength > DownloadLimits::maxFileBytes) {
+        Cancel();
+        emit ErrMassage(tooLargeText());
+        co_return false;
+    }
 
     QFile temp;
     if (!files::OpenTemporaryFor(saveFile_, temp)) {
@@ -284,6 +301,8 @@ QCoro::Task<bool> DownLoad::StartDownLoad()
         if (head.size() < 4)
             head += block.left(4 - head.size());
         total += block.size();
+        if (total > DownloadLimits::maxFileBytes)
+            co_return giveUp(tooLargeText());
         emit GetData(total);
         if (cancelled_)
             co_return giveUp({});

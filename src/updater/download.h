@@ -8,7 +8,7 @@
 // the target (named with the files library's temporary marker) and replaces the target
 // by rename only when the body is complete, the status was a success and, when a SHA-256
 // is expected, the bytes match it. Otherwise the target stays as it was and ErrMassage
-// says why.
+// says why. The body is streamed: at most a small read buffer of it is in memory.
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -20,6 +20,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "web/reply_caps.h"
+
 #include <memory>
 
 class QNetworkAccessManager;
@@ -29,6 +31,13 @@ namespace kavro::updater {
 
 // Which program the downloader works for: the two differ in the file error text.
 enum class DownloadRole { Host, Updater };
+
+// The largest file a download may bring; tests lower it. A body announced or arriving
+// larger is refused and the target stays as it was.
+struct DownloadLimits {
+    static constexpr qint64 kMaxFileBytes = web::caps::kUpdateFile;
+    static qint64 maxFileBytes;
+};
 
 // Time-outs in milliseconds; tests shorten them.
 struct DownloadTimeouts {
@@ -44,6 +53,7 @@ QString fileErrorText(DownloadRole role);     // the target cannot be written or
 QString statusErrorText(int status);          // the server answered with an error status
 QString incompleteText();                     // the body ended early
 QString hashMismatchText();                   // the body does not match the expected SHA-256
+QString tooLargeText();                       // the body is larger than DownloadLimits allow
 
 class DownLoad : public QObject
 {

@@ -9,6 +9,7 @@
 #include "updater/update_list.h"
 #include "web/clock.h"
 #include "web/http.h"
+#include "web/reply_caps.h"
 #include "web/settings.h"
 #include "web/wait.h"
 
@@ -82,7 +83,7 @@ CheckSetup CheckSetup::forProgram(CheckMode mode)
     setup.soLibraries = true;
 #endif
     setup.runProgram = modules::RunProgram;
-    setup.fetchList = [](const QString &address) { return web::HttpGet(address); };
+    setup.fetchList = [](const QString &address) { return web::HttpGet(address, {}, {}, web::caps::kUpdateList); };
     return setup;
 }
 

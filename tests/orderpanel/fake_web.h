@@ -27,6 +27,7 @@ namespace kavro::orders::test {
 
 struct FakeRequest {
     QString address, host, referer;
+    qint64 cap = 0;
 };
 
 class FakeWeb {
@@ -48,8 +49,8 @@ public:
     PageFetch fetch() const
     {
         std::shared_ptr<Data> data = m_data;
-        return [data](QString address, QString host, QString referer) -> QCoro::Task<QString> {
-            data->requests.append({address, host, referer});
+        return [data](QString address, QString host, QString referer, qint64 cap) -> QCoro::Task<QString> {
+            data->requests.append({address, host, referer, cap});
             co_await web::WaitMs(0);
             for (;;) {
                 bool held = false;

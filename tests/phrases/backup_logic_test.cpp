@@ -3,6 +3,7 @@
 // file (its previous content kept, a failed write leaving it as it was) and the three
 // request sequences with their status texts, against a post the test answers.
 #include "phrase_file_fixture.h"
+#include "support/http/raw_reply_server.h"
 #include "support/http/run_task.h"
 #include "support/print/shown.h"
 
@@ -10,9 +11,12 @@
 #include "phrases/backup_flow.h"
 #include "phrases/backup_logic.h"
 #include "phrases/phrase_library.h"
+#include "web/body_decode.h"
 #include "web/http.h"
+#include "web/reply_caps.h"
 
 #include <QCoro/QCoroTimer>
+#include <QTcpServer>
 
 #include <chrono>
 
@@ -312,8 +316,9 @@ class FlowTest : public PhraseFileTest {
 protected:
     FormPost post()
     {
-        return [this](QString address, QString body) -> QCoro::Task<QString> {
+        return [this](QString address, QString body, qint64 cap) -> QCoro::Task<QString> {
             posts << address + u' ' + body;
+            caps << cap;
             const QString reply = replies.isEmpty() ? QString() : replies.takeFirst();
             co_await QCoro::sleepFor(std::chrono::milliseconds(5));
             co_return reply;
@@ -328,6 +333,7 @@ protected:
 
     Recorder sink;
     QStringList replies;
+    QList<qint64> caps; // the cap each post was given
     QStringList posts;
     const QString user = u"User=%CE%C4%BE%DF%D0%A1%C6%CC"_s;
 };
@@ -449,6 +455,131 @@ TEST_F(FlowTest, EndedRequestChangesNothing)
         EXPECT_EQ(bytes(), " ");
         if (flow) {
             EXPECT_EQ(flow->pending(), 0);
+        }
+    }
+}
+
+// --- the maker's service failing, through the real form POST ---
+
+class BackupFaultTest : public FlowTest {
+protected:
+    void SetUp() override
+    {
+        saved = kavro::web::HttpTimeouts::postMs;
+        kavro::web::HttpTimeouts::postMs = 150;
+        ASSERT_TRUE(server.start());
+    }
+    void TearDown() override { kavro::web::HttpTimeouts::postMs = saved; }
+
+    std::unique_ptr<BackupFlow> realFlow(const QString &address)
+    {
+        auto flow = std::make_unique<BackupFlow>(sink, FormPost(kavro::web::PostForm));
+        flow->setAccount(address, u"文具小铺"_s, msgFile());
+        return flow;
+    }
+    static QByteArray ok(const QByteArray &body, const QByteArray &type = "text/plain; charset=utf-8")
+    {
+        return "HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size())
+            + "\r\n\r\n" + body;
+    }
+    // The address of a port nobody listens on.
+    static QString refusedAddress()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return u"http://127.0.0.1:"_s + QString::number(probe.serverPort()) + u"/2/List.asp"_s;
+    }
+
+    kavro::test::RawReplyServer server;
+    int saved = 0;
+};
+
+// A restore reply and the phrase file it writes; its text outside ASCII in the code page.
+const QByteArray kRestoreReply = QByteArray("SpacevbCrLf<Class>vbCrLf<Name=\"") + QByteArray::fromHex("CADBBAF3")
+    + "\",Tag=\"\",MsgMd5=\"0839\",>vbCrLf</Class>";
+const QByteArray kRestoredFile = QByteArray(" \r\n<Class>\r\n<Name=\"") + QByteArray::fromHex("CADBBAF3")
+    + "\",Tag=\"\",MsgMd5=\"0839\",>\r\n</Class>";
+
+TEST_F(BackupFaultTest, ARestoreThatFailsLeavesThePhraseFileByteForByte)
+{
+    const QByteArray old = "\xEF\xBB\xBF old phrases \r\n<Class>\r\n</Class>";
+    QByteArray garbage(3000, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
+    const QByteArray cut = ok(kRestoreReply + QByteArray(4000, ' ')).left(200);
+    const qint64 overCap = kavro::web::caps::kRestoreReply + 1;
+    const struct {
+        const char *name;
+        std::function<void(kavro::test::RawReplyServer &)> serve;
+        bool refused;    // no server at all
+        QString status;  // the last status line
+        QByteArray file; // Msg.xml afterwards
+    } cases[] = {
+        {"no answer within the time-out", [](auto &s) { s.setSilent(); }, false, kavro::web::postTimeoutText(), old},
+        {"connection refused", {}, true, QString(), old},
+        {"closed before a reply", [](auto &s) { s.setBytes({}); }, false, QString(), old},
+        {"cut in the body", [cut](auto &s) { s.setBytes(cut); }, false, QString(), old},
+        {"error 500",
+         [](auto &s) { s.setBytes("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 11\r\n\r\n<b>oops</b>"); },
+         false, u"<b>oops</b>"_s, old},
+        {"garbage", [garbage](auto &s) { s.setBytes(ok(garbage)); }, false, kavro::web::DecodeBody(garbage), old},
+        {"larger than the server ever stores, announced",
+         [overCap](auto &s) {
+             s.setStream("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(overCap) + "\r\n\r\n" + kRestoreReply,
+                         64 * 1024);
+         },
+         false, QString(), old},
+        {"a whole backup", [](auto &s) { s.setBytes(ok(kRestoreReply, "text/plain; charset=GBK")); }, false,
+         kRestoreDoneText, kRestoredFile},
+        {"a whole backup labelled UTF-8", [](auto &s) { s.setBytes(ok(kRestoreReply)); }, false, kRestoreDoneText,
+         kRestoredFile},
+        // Far over what a backup or password reply may be, well within a restore's.
+        {"a large backup", [](auto &s) { s.setBytes(ok(kRestoreReply + QByteArray(1 << 20, ' '))); }, false,
+         kRestoreDoneText, kRestoredFile + QByteArray(1 << 20, ' ')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(old);
+        QFile::remove(previousFilePath(msgFile()));
+        sink.events.clear();
+        if (c.serve)
+            c.serve(server);
+        const auto flow = realFlow(c.refused ? refusedAddress() : server.url(u"/2/List.asp"_s));
+        runTask(flow->restore(u"pw"_s));
+        ASSERT_FALSE(sink.events.isEmpty());
+        EXPECT_EQ(sink.events.last(), u"idle"_s);
+        EXPECT_EQ(sink.events.at(sink.events.size() - 2), u"status "_s + c.status);
+        EXPECT_EQ(bytes(), c.file);
+    }
+}
+
+TEST_F(BackupFaultTest, BackupAndPasswordRepliesOverTheirCapAreRefused)
+{
+    const QByteArray file = " \r\n<Class>\r\n</Class>";
+    const struct {
+        const char *name;
+        QByteArray head;
+        qint64 streamed;
+        QString status;
+    } cases[] = {
+        {"the service's short reply", ok(QByteArray("短语备份成功")), 0, u"短语备份成功"_s},
+        {"a reply far over a status line", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n短语备份成功",
+         kavro::web::caps::kBackupReply * 4, QString()},
+        {"a reply cut in the body", ok(QByteArray("短语备份成功") + QByteArray(500, ' ')).left(90), 0, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(file);
+        if (c.streamed > 0)
+            server.setStream(c.head, c.streamed);
+        else
+            server.setBytes(c.head);
+        for (const bool password : {false, true}) {
+            sink.events.clear();
+            const auto flow = realFlow(server.url(u"/2/List.asp"_s));
+            runTask(password ? flow->changePassword(u"old"_s, u"new"_s) : flow->backup(u"pw"_s));
+            EXPECT_TRUE(sink.events.contains(u"status "_s + c.status)) << sink.events.join(u" | ").toStdString();
+            EXPECT_EQ(bytes(), file);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "files/file_bytes.h"
 #include "raw_server.h"
+#include "support/http/raw_reply_server.h"
 #include "support/http/run_task.h"
 #include "support/http/test_server.h"
 
@@ -57,6 +58,7 @@ protected:
     {
         DownloadTimeouts::headersMs = DownloadTimeouts::kHeadersMs;
         DownloadTimeouts::stallMs = DownloadTimeouts::kStallMs;
+        DownloadLimits::maxFileBytes = DownloadLimits::kMaxFileBytes;
         kavro::files::clearReplaceFailure();
     }
 
@@ -128,6 +130,20 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Blocks,
                                          BlockCase{2048, {1024, 2048, 2048}},
                                          BlockCase{3100, {1024, 2048, 3072, 3100}}));
 
+// The network layer holds only a small buffer of the body ahead of the file: a body many
+// times that size still arrives whole, block by block.
+TEST_F(Download, ABodyFarLongerThanTheReadBufferArrivesWhole)
+{
+    const QByteArray body = bodyOf(700 * 1024 + 3);
+    server.setReply("/big", Reply(200, body));
+    const Record r = fetch(server.url(u"/big"_s), sha256(body));
+    EXPECT_TRUE(r.result);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join(u'|').toStdString();
+    ASSERT_FALSE(r.received.isEmpty());
+    EXPECT_EQ(r.received.last(), body.size());
+    EXPECT_EQ(targetBytes(), body);
+}
+
 TEST_F(Download, WithoutAnExpectedHashTheBodyIsStillWrittenWhole)
 {
     server.setReply("/f", Reply(200, bodyOf(1500)));
@@ -172,6 +188,17 @@ TEST_F(Download, AFailedDownloadNeverTouchesTheTarget)
     server.setReply("/missing", Reply(404, "<html>not found</html>"));
     server.setReply("/broken", Reply(500, body));
     server.setReply("/silent", Reply::none());
+    // Larger than the limit below, said or not; a body that stops coming.
+    DownloadLimits::maxFileBytes = 100 * 1024;
+    kavro::test::RawReplyServer large;
+    ASSERT_TRUE(large.start());
+    large.setBytes("HTTP/1.1 200 OK\r\nContent-Length: 102401\r\n\r\n" + body);
+    kavro::test::RawReplyServer unannounced;
+    ASSERT_TRUE(unannounced.start());
+    unannounced.setStream("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", 64 * 1024 * 1024);
+    kavro::test::RawReplyServer stalled;
+    ASSERT_TRUE(stalled.start());
+    stalled.setBytes("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + body, false);
 
     struct Case {
         const char *name;
@@ -188,8 +215,12 @@ TEST_F(Download, AFailedDownloadNeverTouchesTheTarget)
         {"no server", u"http://127.0.0.1:1/f"_s, sha256(body), connectFailedText()},
         {"no answer", server.url(u"/silent"_s), sha256(body), connectFailedText()},
         {"not a web address", u"file:///etc/passwd"_s, {}, connectFailedText()},
+        {"larger than allowed, announced", large.url(u"/f"_s), sha256(body), tooLargeText()},
+        {"larger than allowed, streamed", unannounced.url(u"/f"_s), {}, tooLargeText()},
+        {"stalls in the body", stalled.url(u"/f"_s), sha256(body), incompleteText()},
     };
     DownloadTimeouts::headersMs = 300;
+    DownloadTimeouts::stallMs = 300;
     for (const Case &c : cases) {
         writeTarget(old);
         const Record r = fetch(c.url, c.sha);

@@ -2,13 +2,13 @@
 #include "web/http.h"
 #include "web/http_redirect.h"
 
+#include "support/http/raw_reply_server.h"
 #include "support/http/run_task.h"
 #include "support/http/test_server.h"
 
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -242,40 +242,6 @@ INSTANTIATE_TEST_SUITE_P(Http, AllHelpers,
 
 // --- faults of the server, for every helper ---
 
-// Answers every connection with the given bytes as they stand (status line, headers,
-// body), written in pieces, then closes: for replies no well-behaved server sends (a
-// body cut off, no length at all).
-class RawServer
-{
-public:
-    bool start()
-    {
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                // Answered once the request's headers are in.
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray seen = socket->property("seen").toByteArray() + socket->readAll();
-                    socket->setProperty("seen", seen);
-                    if (!seen.contains("\r\n\r\n") || socket->property("answered").toBool())
-                        return;
-                    socket->setProperty("answered", true);
-                    for (qsizetype at = 0; at < m_bytes.size(); at += 16 * 1024)
-                        socket->write(m_bytes.mid(at, 16 * 1024));
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-        return m_server.listen(QHostAddress::LocalHost, 0);
-    }
-    void setBytes(QByteArray bytes) { m_bytes = std::move(bytes); }
-    QString url() const { return u"http://127.0.0.1:"_s + QString::number(m_server.serverPort()) + u"/x"_s; }
-
-private:
-    QTcpServer m_server;
-    QByteArray m_bytes;
-};
-
 QByteArray page(qsizetype size)
 {
     QByteArray body = "<html><body>";
@@ -320,7 +286,7 @@ TEST_P(AllHelpers, EachServerFaultGivesTheFailureResultOrTheBodyAsItCame)
         {"an error status with its page", raw("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 11", "<b>oops</b>"),
          u"<b>oops</b>"_s},
     };
-    RawServer server_;
+    kavro::test::RawReplyServer server_;
     ASSERT_TRUE(server_.start());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,31 +299,13 @@ TEST_P(AllHelpers, AReplyOverTheCapIsAbortedNotReadToItsEnd)
 {
     // A server that would send far more than anyone should read: the helper hangs up
     // once the cap is passed, long before the body ends or the time-out.
-    QTcpServer endless;
-    qint64 sent = 0;
-    bool closed = false;
-    QObject::connect(&endless, &QTcpServer::newConnection, [&] {
-        QTcpSocket *socket = endless.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::disconnected, [&closed] { closed = true; });
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-            socket->readAll();
-            if (socket->property("answered").toBool())
-                return;
-            socket->setProperty("answered", true);
-            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
-        });
-        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, &sent](qint64 n) {
-            sent += n;
-            if (socket->bytesToWrite() < 64 * 1024 && sent < 256 * 1024 * 1024)
-                socket->write(QByteArray(64 * 1024, 'x'));
-        });
-    });
-    ASSERT_TRUE(endless.listen(QHostAddress::LocalHost, 0));
-    const QString address = u"http://127.0.0.1:"_s + QString::number(endless.serverPort()) + u"/endless"_s;
+    kavro::test::RawReplyServer endless;
+    ASSERT_TRUE(endless.start());
+    endless.setStream("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", qint64(1) << 30);
     constexpr qint64 cap = 256 * 1024;
-    EXPECT_EQ(runTask(callGetCapped(GetParam(), address, cap)), QString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
-    EXPECT_LT(sent, 64 * 1024 * 1024);
+    EXPECT_EQ(runTask(callGetCapped(GetParam(), endless.url(), cap)), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return endless.closedConnections() == 1; }, 5000));
+    EXPECT_LT(endless.bodyBytesSent(), 64 * 1024 * 1024);
 }
 
 // --- redirects, followed here with the headers of each hop's own address ---

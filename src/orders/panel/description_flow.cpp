@@ -3,6 +3,7 @@
 #include "files/file_bytes.h"
 #include "orders/description_page.h"
 #include "orders/order_urls.h"
+#include "web/reply_caps.h"
 #include "web/encoders.h"
 
 #include <QFile>
@@ -37,7 +38,7 @@ QCoro::Task<> DescriptionFlow::ShowSnapshot(QString snapshotId)
     const FetchHeaders headers = SnapshotFetchHeaders();
     const std::shared_ptr<bool> alive = m_alive;
     PageFetch fetch = m_server;
-    const QString page = co_await fetch(address, headers.host, headers.referer);
+    const QString page = co_await fetch(address, headers.host, headers.referer, web::caps::kSnapshotPage);
     if (!*alive)
         co_return;
     co_await GetBaby(page, false);
@@ -52,14 +53,14 @@ QCoro::Task<> DescriptionFlow::GetBaby(QString source, bool fetchItemPage)
     if (fetchItemPage) {
         const QString itemId = web::FormEncodeGbk(source);
         const FetchHeaders headers = ItemPageFetchHeaders(itemId);
-        const QString page = co_await get(ItemPageUrl(itemId), headers.host, headers.referer);
+        const QString page = co_await get(ItemPageUrl(itemId), headers.host, headers.referer, web::caps::kItemPage);
         if (!*alive)
             co_return;
         where = SourceFromItemPage(page);
     } else {
         where = SourceFromPage(source);
     }
-    const QString script = co_await get(where.scriptAddress, {}, {});
+    const QString script = co_await get(where.scriptAddress, {}, {}, web::caps::kDescriptionScript);
     if (!*alive)
         co_return;
     const QByteArray page =
@@ -89,7 +90,7 @@ QCoro::Task<> DescriptionFlow::SendFavourite()
     const std::shared_ptr<bool> alive = m_alive;
     const FetchHeaders headers = SnapshotFetchHeaders();
     PageFetch fetch = m_server;
-    const QString page = co_await fetch(m_sink.address(), headers.host, headers.referer);
+    const QString page = co_await fetch(m_sink.address(), headers.host, headers.referer, web::caps::kSnapshotPage);
     if (!*alive)
         co_return;
     const QString itemId = FavouriteItemId(page);

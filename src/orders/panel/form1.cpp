@@ -32,8 +32,8 @@ namespace {
 
 PageFetch httpGet()
 {
-    return [](QString address, QString host, QString referer) {
-        return web::HttpGet(std::move(address), std::move(host), std::move(referer));
+    return [](QString address, QString host, QString referer, qint64 cap) {
+        return web::HttpGet(std::move(address), std::move(host), std::move(referer), cap);
     };
 }
 

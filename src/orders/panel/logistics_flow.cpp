@@ -1,6 +1,7 @@
 #include "orders/panel/logistics_flow.h"
 
 #include "orders/order_urls.h"
+#include "web/reply_caps.h"
 
 namespace kavro::orders {
 
@@ -56,7 +57,7 @@ QCoro::Task<> LogisticsFlow::Open(QString orderNum)
     m_sink.clearRoute();
 
     PageFetch fetch = m_fetch;
-    const QString page = co_await fetch(LogisticsPageUrl(orderNum), {}, {});
+    const QString page = co_await fetch(LogisticsPageUrl(orderNum), {}, {}, web::caps::kLogisticsPage);
     if (run->ended)
         co_return;
     m_page = ReadLogisticsPage(page);
@@ -85,7 +86,8 @@ QCoro::Task<> LogisticsFlow::route(std::shared_ptr<Run> run, QString courierName
     PageFetch fetch = m_fetch;
     const FetchHeaders headers = TrackingFetchHeaders();
     const QString reply =
-        co_await fetch(TrackingQueryUrl(code, trackingNumber), headers.host, headers.referer);
+        co_await fetch(TrackingQueryUrl(code, trackingNumber), headers.host, headers.referer,
+                       web::caps::kTrackingReply);
     if (run->ended)
         co_return;
     for (const QString &line : RouteLines(reply))

@@ -2,6 +2,7 @@
 
 #include "orders/order_detail_parser.h"
 #include "orders/order_urls.h"
+#include "web/reply_caps.h"
 #include "web/wait.h"
 
 namespace kavro::orders {
@@ -63,7 +64,7 @@ QCoro::Task<> MemoFlow::GetOrderbeizhu(QString orderId, QString flag)
     setBusy(true);
 
     PageFetch fetch = m_fetch;
-    const QString reply = co_await fetch(MemoReadUrl(orderId), {}, {});
+    const QString reply = co_await fetch(MemoReadUrl(orderId), {}, {}, web::caps::kMemoReadReply);
     if (run->ended)
         co_return;
     const MemoRead read = ReadMemoReply(reply);
@@ -93,7 +94,8 @@ QCoro::Task<> MemoFlow::Save(QString memoText, int flag)
     m_sink.setStatus(texts::kMemoUploading.toString());
     setBusy(true);
     PageFetch fetch = m_fetch;
-    const QString reply = co_await fetch(MemoUpdateUrl(m_state, orderId, flag, memo), {}, {});
+    const QString reply = co_await fetch(MemoUpdateUrl(m_state, orderId, flag, memo), {}, {},
+                                           web::caps::kMemoUpdateReply);
     if (run->ended)
         co_return;
     const bool saved = MemoSaveSucceeded(reply);
@@ -120,7 +122,8 @@ QCoro::Task<> MemoFlow::reloadDetail(std::shared_ptr<Run> run, QString orderId)
     // The order's detail page again, for the memo in its tooltip.
     const FetchHeaders headers = DetailFetchHeaders(m_state);
     PageFetch fetch = m_fetch;
-    const QString detail = co_await fetch(OrderDetailUrl(m_state, orderId), headers.host, headers.referer);
+    const QString detail = co_await fetch(OrderDetailUrl(m_state, orderId), headers.host, headers.referer,
+                                            web::caps::kOrderDetailPage);
     if (run->ended)
         co_return;
     // The list may have changed meanwhile: look the order up again.

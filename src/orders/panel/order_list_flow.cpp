@@ -3,6 +3,7 @@
 #include "orders/order_detail_parser.h"
 #include "orders/order_list_parser.h"
 #include "orders/order_urls.h"
+#include "web/reply_caps.h"
 
 namespace kavro::orders {
 
@@ -38,13 +39,13 @@ void OrderListFlow::memoSaved(int index, const Order &order)
 }
 
 QCoro::Task<QString> OrderListFlow::fetch(const std::shared_ptr<Run> &run, QString address, QString host,
-                                          QString referer)
+                                          QString referer, qint64 cap)
 {
     // The fetch object is copied into this frame: the flow may be gone when it resumes.
     PageFetch fetcher = m_fetch;
     std::shared_ptr<Run> keep = run;
     keep->waiting = true;
-    QString reply = co_await fetcher(std::move(address), std::move(host), std::move(referer));
+    QString reply = co_await fetcher(std::move(address), std::move(host), std::move(referer), cap);
     keep->waiting = false;
     co_return reply;
 }
@@ -65,7 +66,7 @@ QCoro::Task<> OrderListFlow::GetOrderList(QString address)
     m_orders.clear();
     m_sink.listCleared();
 
-    const QString page = co_await fetch(run, address, {}, {});
+    const QString page = co_await fetch(run, address, {}, {}, web::caps::kSoldItemsPage);
     if (run->ended)
         co_return;
     m_sink.loadingEnded();
@@ -91,7 +92,8 @@ QCoro::Task<> OrderListFlow::GetOrderList(QString address)
     if (run->ended || m_orders.isEmpty())
         co_return;
 
-    const QString status = co_await fetch(run, OnlineStatusUrl(OnlineStatusNicks(m_orders)), {}, {});
+    const QString status = co_await fetch(run, OnlineStatusUrl(OnlineStatusNicks(m_orders)), {}, {},
+                                              web::caps::kOnlineStatusReply);
     if (run->ended)
         co_return;
     ApplyOnlineStatus(m_orders, ParseOnlineStatus(status));
@@ -105,7 +107,7 @@ QCoro::Task<> OrderListFlow::GetOrderList(QString address)
         m_detailIndex = i;
         m_memoSavedMeanwhile = false;
         const QString detail = co_await fetch(run, OrderDetailUrl(m_state, m_orders.at(i).OrderNum),
-                                              headers.host, headers.referer);
+                                              headers.host, headers.referer, web::caps::kOrderDetailPage);
         if (run->ended)
             co_return;
         m_detailIndex = -1;

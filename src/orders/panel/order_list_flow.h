@@ -17,8 +17,10 @@
 namespace kavro::orders {
 
 // A GET with the shared cookie jar; host and referer both empty send no extra headers.
-// Empty text on time-out or refusal. The product passes web::HttpGet.
-using PageFetch = std::function<QCoro::Task<QString>(QString address, QString host, QString referer)>;
+// Reads at most cap bytes of the page (web/reply_caps.h names each request's). Empty text
+// on time-out, refusal or a page over cap. The product passes web::HttpGet.
+using PageFetch =
+    std::function<QCoro::Task<QString>(QString address, QString host, QString referer, qint64 cap)>;
 
 // What the list shows; called only for the list that is current.
 class OrderListSink {
@@ -77,7 +79,7 @@ private:
         bool waiting = false;
     };
     QCoro::Task<QString> fetch(const std::shared_ptr<Run> &run, QString address, QString host,
-                               QString referer);
+                               QString referer, qint64 cap);
 
     SellerState &m_state;
     OrderListSink &m_sink;

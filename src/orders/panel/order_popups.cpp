@@ -23,16 +23,16 @@ namespace kavro::orders {
 OrderPopups::OrderPopups(Form1 &panel, PageFetch get)
     : QObject(&panel),
       m_panel(panel),
-      m_server(std::make_shared<PageFetch>([](QString address, QString host, QString referer) {
-          return web::HttpGetServer(std::move(address), std::move(host), std::move(referer));
+      m_server(std::make_shared<PageFetch>([](QString address, QString host, QString referer, qint64 cap) {
+          return web::HttpGetServer(std::move(address), std::move(host), std::move(referer), cap);
       })),
       m_logistics(new LogisticsPanel(get, &panel)),
       m_memo(new MemoEditor(panel.sellerState(), panel.list(), get, &panel)),
       m_quick(new QuickMemoEditor(&panel)),
       m_description(new DescriptionView(
           get,
-          [server = m_server](QString address, QString host, QString referer) {
-              return (*server)(std::move(address), std::move(host), std::move(referer));
+          [server = m_server](QString address, QString host, QString referer, qint64 cap) {
+              return (*server)(std::move(address), std::move(host), std::move(referer), cap);
           },
           &panel))
 {

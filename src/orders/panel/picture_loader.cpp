@@ -2,6 +2,7 @@
 
 #include "browser/address_url.h"
 #include "web/http.h"
+#include "web/reply_caps.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
@@ -13,8 +14,6 @@ namespace kavro::orders {
 namespace {
 
 constexpr int kPictureTimeoutMs = 30000;
-// Item pictures are small; anything far larger is not one.
-constexpr qint64 kMaxPictureBytes = 4 * 1024 * 1024;
 
 QUrl pictureUrl(const QString &address)
 {
@@ -68,8 +67,9 @@ void PictureLoader::load(const QString &address, QObject *receiver, Done done)
     request.setTransferTimeout(kPictureTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_net->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxPictureBytes)
+    // A picture over its cap is refused whole (as an empty picture), announced or not.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > web::caps::kOrderPicture || total > web::caps::kOrderPicture)
             reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, address] { finished(reply, address); });
@@ -79,7 +79,11 @@ void PictureLoader::finished(QNetworkReply *reply, const QString &address)
 {
     QPixmap picture;
     if (reply) {
-        if (reply->error() == QNetworkReply::NoError)
+        // A body shorter than announced was cut by the connection: no picture rather
+        // than half of one.
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool whole = !length.isValid() || reply->bytesAvailable() >= length.toLongLong();
+        if (reply->error() == QNetworkReply::NoError && whole)
             picture.loadFromData(reply->readAll());
         reply->deleteLater();
     }

@@ -1,6 +1,7 @@
 #include "orders/panel/sign_in_runner.h"
 
 #include "orders/order_urls.h"
+#include "web/reply_caps.h"
 #include "web/wait.h"
 
 namespace kavro::orders {
@@ -51,7 +52,7 @@ QCoro::Task<> SignInRunner::run(SignInPlan plan)
             co_await web::WaitMs(0);
             break;
         case SignInAction::OpenMallDetail: {
-            const QString page = co_await fetch(SoldItemsPage(), {}, {});
+            const QString page = co_await fetch(SoldItemsPage(), {}, {}, web::caps::kSoldItemsPage);
             if (*alive)
                 m_performer.openAddress(MallProbeAddress(page));
             break;
