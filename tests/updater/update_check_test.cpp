@@ -3,6 +3,7 @@
 #include "files/file_bytes.h"
 #include "modules/create_module.h"
 #include "raw_server.h"
+#include "support/http/raw_reply_server.h"
 #include "support/http/run_task.h"
 #include "support/http/test_server.h"
 #include "updater/download.h"
@@ -10,11 +11,15 @@
 #include "updater/release_state.h"
 #include "updater/update_list.h"
 #include "web/clock.h"
+#include "web/http.h"
+#include "web/reply_caps.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +117,16 @@ protected:
 
     CheckOutcome run(const QByteArray &listText, CheckMode mode = CheckMode::Host)
     {
+        CheckSetup setup = setupFor(mode);
+        setup.fetchList = [this, listText](const QString &address) -> QCoro::Task<QString> {
+            requestedAddress = address;
+            co_return QString::fromUtf8(listText);
+        };
+        view = std::make_shared<RecordingView>();
+        return runTask(RunUpdateCheck(setup, view));
+    }
+    CheckSetup setupFor(CheckMode mode)
+    {
         CheckSetup setup;
         setup.mode = mode;
         setup.programFolder = folder.path();
@@ -123,12 +138,7 @@ protected:
             started.append({commandLine, style, wait, pump});
             return qint64(4242);
         };
-        setup.fetchList = [this, listText](const QString &address) -> QCoro::Task<QString> {
-            requestedAddress = address;
-            co_return QString::fromUtf8(listText);
-        };
-        view = std::make_shared<RecordingView>();
-        return runTask(RunUpdateCheck(setup, view));
+        return setup;
     }
 
     QString registration(const QString &relative) const
@@ -249,6 +259,58 @@ TEST_F(UpdateCheck, NoListMeansNoUpdate)
     EXPECT_EQ(view->texts, QStringList{u"服务连接错误"_s});
     EXPECT_EQ(run({}, CheckMode::Updater), CheckOutcome::ServiceFailed);
     EXPECT_EQ(view->texts, QStringList{u"链接服务器失败,请关闭后重试。"_s});
+}
+
+// The list through the product's request, from a service that fails in every way: what
+// does not come whole is no list ("服务连接错误"), never a shorter list; what comes and is
+// not the maker's is refused by its signature.
+TEST_F(UpdateCheck, AListThatDoesNotComeWholeIsNoList)
+{
+    const QByteArray list = signedList({});
+    const auto ok = [](const QByteArray &body) -> QByteArray {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
+    const qint64 cap = kavro::web::caps::kUpdateList;
+    const struct {
+        const char *name;
+        std::function<void(kavro::test::RawReplyServer &)> serve;
+        CheckOutcome outcome;
+    } cases[] = {
+        {"the list", [&](auto &s) { s.setBytes(ok(list)); }, CheckOutcome::Finished},
+        {"no answer within the time-out", [](auto &s) { s.setSilent(); }, CheckOutcome::ServiceFailed},
+        {"closed before a reply", [](auto &s) { s.setBytes({}); }, CheckOutcome::ServiceFailed},
+        {"cut in the body", [&](auto &s) { s.setBytes(ok(list).chopped(10)); }, CheckOutcome::ServiceFailed},
+        {"announced over the cap",
+         [&](auto &s) {
+             s.setBytes("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(cap + 1) + "\r\n\r\n" + list);
+         },
+         CheckOutcome::ServiceFailed},
+        {"over the cap without a length",
+         [&](auto &s) { s.setStream("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + list, 2 * cap); },
+         CheckOutcome::ServiceFailed},
+        {"an error page", [](auto &s) { s.setBytes("HTTP/1.1 500 Oops\r\nContent-Length: 4\r\n\r\noops"); },
+         CheckOutcome::ListRefused},
+        {"garbage", [&](auto &s) { s.setBytes(ok(bodyOf(3000, '\x80'))); }, CheckOutcome::ListRefused},
+    };
+    kavro::web::HttpTimeouts::getMs = 150;
+    kavro::test::RawReplyServer service;
+    ASSERT_TRUE(service.start());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.serve(service);
+        CheckSetup setup = setupFor(CheckMode::Host);
+        setup.fetchList = CheckSetup::forProgram(CheckMode::Host).fetchList;
+        setup.serviceAddress = service.url({});
+        view = std::make_shared<RecordingView>();
+        EXPECT_EQ(runTask(RunUpdateCheck(setup, view)), c.outcome);
+        if (c.outcome == CheckOutcome::ServiceFailed) {
+            EXPECT_EQ(view->texts, QStringList{u"服务连接错误"_s});
+        }
+        if (c.outcome == CheckOutcome::ListRefused) {
+            EXPECT_EQ(view->errors, QStringList{SignatureInvalidText()});
+        }
+    }
+    kavro::web::HttpTimeouts::getMs = kavro::web::HttpTimeouts::kGetMs;
 }
 
 // A list that is not the maker's, or older than the one applied last, changes nothing.
