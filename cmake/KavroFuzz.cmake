@@ -55,9 +55,11 @@ function(kavro_add_fuzzer name)
       -DWORK=${out_dir}/ctest-work/${name}
       -DSECONDS=${KAVRO_FUZZ_TEST_SECONDS}
       -P ${KAVRO_FUZZ_RUNNER})
+  # Seeds of slow targets take a while before the fuzzing time starts.
+  math(EXPR timeout "${KAVRO_FUZZ_TEST_SECONDS} + 120")
   set_tests_properties(fuzz.${name} PROPERTIES
     LABELS fuzz
-    TIMEOUT 300
+    TIMEOUT ${timeout}
     # The suite's preset turns leak checks off for Qt's tests; a fuzz target reports leaks.
     ENVIRONMENT "ASAN_OPTIONS=abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1;LC_ALL=C.UTF-8")
 endfunction()
