@@ -83,7 +83,9 @@ void PictureLoader::finished(QNetworkReply *reply, const QString &address)
         // than half of one.
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         const bool whole = !length.isValid() || reply->bytesAvailable() >= length.toLongLong();
-        if (reply->error() == QNetworkReply::NoError && whole)
+        // A body that came whole before its progress was seen is measured here.
+        const bool withinCap = reply->bytesAvailable() <= web::caps::kOrderPicture;
+        if (reply->error() == QNetworkReply::NoError && whole && withinCap)
             picture.loadFromData(reply->readAll());
         reply->deleteLater();
     }
