@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         MarketTest::SetUp();
-        web::HttpTimeouts::getMs = web::HttpTimeouts::postMs = 150;
         // Signed in to the market shop; its records wait for the viewing password.
         signIn(marketOwner());
     }
@@ -130,7 +129,11 @@ TEST_F(SimWebChatFaults, EachFaultReadsAsAReplyWithoutRecords)
         for (const auto &f : faults) {
             SCOPED_TRACE(f.name);
             market().setFault(QUrl(r.address).path(), f.fault);
+            // Short only where the time-out is the point: a slow machine stays in time for the rest.
+            web::HttpTimeouts::getMs = web::HttpTimeouts::postMs = f.result == TimedOut ? 150 : 5000;
             const QString seen = r.read(kavro::test::runTask(r.send(services)));
+            web::HttpTimeouts::getMs = web::HttpTimeouts::kGetMs;
+            web::HttpTimeouts::postMs = web::HttpTimeouts::kPostMs;
             market().clearFaults();
             switch (f.result) {
             case Failed: EXPECT_EQ(seen, failed); break;

@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         MarketTest::SetUp();
-        web::HttpTimeouts::winHttpMs = 150;
         ASSERT_TRUE(folder.isValid());
     }
     void TearDown() override
@@ -109,7 +108,10 @@ TEST_F(SimWebCreditFaults, EachFaultShowsWhatAFailedOrMarkerlessReplyShows)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         market().setFault(QString(kCreditPath.toString()), c.fault);
+        // Short only where the time-out is the point: a slow machine stays in time for the rest.
+        web::HttpTimeouts::winHttpMs = c.fault.delayMs > 0 ? 150 : 5000;
         const QString seen = cardOf(nick, product);
+        web::HttpTimeouts::winHttpMs = web::HttpTimeouts::kWinHttpMs;
         market().clearFaults();
         switch (c.result) {
         case Failed: EXPECT_EQ(seen, failed); break;

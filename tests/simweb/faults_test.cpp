@@ -11,6 +11,7 @@
 #include "orders/panel/logistics_flow.h"
 #include "orders/panel/memo_flow.h"
 #include "orders/panel/order_list_flow.h"
+#include "orders/panel/sign_in_runner.h"
 #include "sim/web/shop_pages.h"
 #include "web/codepage.h"
 #include "web/encoders.h"
@@ -202,6 +203,22 @@ struct DescriptionRecorder final : orders::DescriptionSink {
     QByteArray shown;
 };
 
+// Only the address the sign-in browser is sent to matters here.
+struct ProbeRecorder final : orders::SignInPerformer {
+    void fillUserField(const QString &) override {}
+    void silencePage() override {}
+    void moveOutOfSight() override {}
+    void placeInPanel() override {}
+    void openAddress(const QString &address) override { opened = address; }
+    void setStatus(const QString &) override {}
+    void showMenuFrame(const QStringList &) override {}
+    void hideSignInPanel() override {}
+    void stopMenuWatch() override {}
+    void showSignInPanel() override {}
+    void layOut() override {}
+    QString opened;
+};
+
 // The product's fetches: the shared jar, and none for the snapshot pages.
 orders::PageFetch productGet()
 {
@@ -251,14 +268,11 @@ protected:
     void SetUp() override
     {
         SimWebFaults::SetUp();
-        web::HttpTimeouts::getMs = web::HttpTimeouts::winHttpMs = web::HttpTimeouts::postMs = 150;
         orders::MemoTimings::failureWaitMs = 0;
         ASSERT_TRUE(folder.isValid());
     }
     void TearDown() override
     {
-        web::HttpTimeouts::winHttpMs = web::HttpTimeouts::kWinHttpMs;
-        web::HttpTimeouts::postMs = web::HttpTimeouts::kPostMs;
         orders::MemoTimings::failureWaitMs = orders::MemoTimings::kFailureWaitMs;
         SimWebFaults::TearDown();
     }
@@ -298,7 +312,11 @@ protected:
             for (const ServerFault &f : faults()) {
                 SCOPED_TRACE(f.name);
                 market().setFault(c.path, f.fault);
+                // Short only where the time-out is the point: a slow machine stays in time
+                // for the rest.
+                web::HttpTimeouts::getMs = f.result == ServerFault::Failed && f.fault.delayMs > 0 ? 150 : 5000;
                 const QString seen = c.run(productGet(), productServerGet());
+                web::HttpTimeouts::getMs = web::HttpTimeouts::kGetMs;
                 market().clearFaults();
                 switch (f.result) {
                 case ServerFault::Failed: EXPECT_EQ(seen, failed); break;
@@ -378,6 +396,13 @@ TEST_F(SimWebCallerFaults, EveryPanelRequestShowsItsFailureAndNothingElse)
              const Order &o = f.orders().first();
              return o.SellerMemo + u"|"_s + o.AddressText + u"|"_s + QString::number(o.hasBuyerMessage);
          })},
+        {"sign-in's mall probe", kSoldItemsPath,
+         [this](PageFetch get, PageFetch) -> QString {
+             ProbeRecorder browser;
+             orders::SignInRunner runner(state, browser, get);
+             kavro::test::runTask(runner.run(orders::SignInPlan{state, {{orders::SignInAction::OpenMallDetail, {}, {}, 0}}}));
+             return browser.opened;
+         }},
         {"memo read", u"/trade/json/memo_info.htm"_s,
          [this, first](PageFetch get, PageFetch) -> QString {
              MemoRecorder sink;
