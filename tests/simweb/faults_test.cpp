@@ -23,6 +23,10 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -136,6 +140,42 @@ TEST_F(SimWebFaults, FaultsAreKeptPerPath)
     EXPECT_EQ(orders::ParseSoldItemsPage(get(orders::SoldItemsRecent())).outcome, orders::ListOutcome::Orders);
     const orders::SellerState state = stateFor(kMarketShop);
     EXPECT_FALSE(get(orders::OrderDetailUrl(state, ordersOf(kMarketShop).first().orderNum)).contains(u"logistics-info"));
+}
+
+// What the new faults put on the wire, seen without the helpers' own judgement.
+TEST_F(SimWebFaults, TheNewFaultsAsTheyComeOverTheWire)
+{
+    // The signed-in session's cookies; the jar stays the HTTP helpers'.
+    QNetworkAccessManager net;
+    QNetworkCookieJar *jar = web::cookieJar();
+    QObject *owner = jar->parent();
+    net.setCookieJar(jar);
+    jar->setParent(owner);
+    const auto fetch = [&net] {
+        QNetworkReply *reply = net.get(QNetworkRequest(QUrl(orders::SoldItemsRecent())));
+        EXPECT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
+        reply->deleteLater();
+        return reply;
+    };
+    QNetworkReply *page = fetch();
+    const QByteArray gbk = page->readAll();
+    ASSERT_TRUE(page->header(QNetworkRequest::ContentTypeHeader).toString().contains(u"GBK"));
+
+    market().setFault(kSoldItemsPath, Fault::refused());
+    QNetworkReply *refused = fetch();
+    EXPECT_EQ(refused->error(), QNetworkReply::RemoteHostClosedError);
+    EXPECT_FALSE(refused->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+
+    market().setFault(kSoldItemsPath, Fault::garbage(6000));
+    QNetworkReply *garbage = fetch();
+    const QByteArray noise = garbage->readAll();
+    EXPECT_EQ(noise.size(), 6000);
+    EXPECT_FALSE(noise.contains("<html"));
+
+    market().setFault(kSoldItemsPath, Fault::wrongCharset());
+    QNetworkReply *recoded = fetch();
+    EXPECT_TRUE(recoded->header(QNetworkRequest::ContentTypeHeader).toString().contains(u"GBK"));
+    EXPECT_EQ(recoded->readAll(), web::FromAnsi(gbk).toUtf8());
 }
 
 TEST_F(SimWebFaults, AHugeBodyIsThePageAndPaddingStreamedToTheEnd)
