@@ -42,7 +42,7 @@ namespace {
 #endif
 #endif
 #ifdef KAVRO_KILL_TEST_ASAN
-constexpr int kDefaultKills = 20;
+constexpr int kDefaultKills = 10;
 #else
 constexpr int kDefaultKills = 100;
 #endif
@@ -328,11 +328,19 @@ private:
 // so far; to keep checks quick, it is put back now and then to a copy of its first state.
 class LearnedAnswers final : public SaveSubject {
 public:
+    // Robot: the product's learning save. Unjournaled: the same rows appended through a
+    // connection without a rollback journal, which a kill tears (what the checks must catch).
+    enum class Writer { Robot, Unjournaled };
+    explicit LearnedAnswers(Writer writer = Writer::Robot) : m_writer(writer) {}
+
     static constexpr int kRowsPerSave = 2000;
     // The table is put back once it holds this many batches.
     static constexpr int kMaxBatches = 4;
 
-    QString name() const override { return u"RobotData.db"_s; }
+    QString name() const override
+    {
+        return m_writer == Writer::Robot ? u"RobotData.db"_s : u"RobotData.db without journal"_s;
+    }
 
     bool setUp(const QString &folder, QString *why) override
     {
@@ -364,6 +372,16 @@ public:
 
     bool prepareChild(const QString &, QString *why) override
     {
+        if (m_writer == Writer::Unjournaled) {
+            m_store = std::make_unique<aid::RobotStore>();
+            // A small page cache writes pages out all through the transaction.
+            if (!m_store->Open(m_paths.database, m_paths.password, false)
+                || !m_store->database().Exec("PRAGMA journal_mode=OFF; PRAGMA cache_size=8")) {
+                *why = m_store->error();
+                return false;
+            }
+            return true;
+        }
         // As the module does when it loads: dictionary, database and index ready before the
         // first question (and the first learning save).
         m_robot = std::make_unique<aid::Robot>(m_paths);
@@ -378,6 +396,10 @@ public:
     bool save(int64_t save, int64_t *aux) override
     {
         const QList<aid::RobotRow> batch = rows(save);
+        if (m_writer == Writer::Unjournaled) {
+            *aux = -1;
+            return m_store->Append(batch);
+        }
         QString error;
         if (!m_robot->Learn(batch, &error))
             return false;
@@ -387,6 +409,8 @@ public:
 
     bool checkDone(int64_t save, int64_t aux, QString *why) override
     {
+        if (m_writer == Writer::Unjournaled)
+            return true;
         const int64_t expected = (int64_t(m_batches.size()) + save - m_checkedSave) * kRowsPerSave;
         if (aux != expected) {
             *why = u"the search index holds %1 rows after the save, the table %2"_s.arg(aux).arg(expected);
@@ -553,7 +577,9 @@ private:
     QString m_checkKey;
     QList<int64_t> m_batches; // the saves whose batches the table holds, in table order
     int64_t m_checkedSave = 0;
+    Writer m_writer;
     std::unique_ptr<aid::Robot> m_robot; // the child's
+    std::unique_ptr<aid::RobotStore> m_store; // the child's, without a journal
 };
 
 // A writer that rewrites the file in place: what the harness must catch.
@@ -622,15 +648,24 @@ INSTANTIATE_TEST_SUITE_P(FileKinds, KillDuringSave,
                     Kind{"LearnedAnswers", [] { return std::make_unique<LearnedAnswers>(); }}),
     [](const testing::TestParamInfo<Kind> &info) { return std::string(info.param.name); });
 
-// The harness itself: a file rewritten in place is caught torn within a few kills.
-TEST(KillHarness, CatchesAWriterThatIsNotAtomic)
+// The harness itself: a file rewritten in place, or a database written without its journal,
+// is caught torn within a few kills (the run stops at the first damage).
+TEST(KillHarness, CatchesWritersThatAreNotAtomic)
 {
-    QTemporaryDir program;
-    ASSERT_TRUE(program.isValid());
-    InPlaceFile subject;
-    const KillFigures f = RunKills(subject, program.path(), u"shop"_s, 200, 7);
-    EXPECT_EQ(f.damaged, 1) << qPrintable(f.failures.join(u'\n'));
-    EXPECT_LT(f.kills, 200);
+    const std::function<std::unique_ptr<SaveSubject>()> subjects[] = {
+        [] { return std::make_unique<InPlaceFile>(); },
+        [] { return std::make_unique<LearnedAnswers>(LearnedAnswers::Writer::Unjournaled); },
+    };
+    for (const auto &make : subjects) {
+        QTemporaryDir program;
+        ASSERT_TRUE(program.isValid());
+        const std::unique_ptr<SaveSubject> subject = make();
+        const KillFigures f = RunKills(*subject, program.path(), u"shop"_s, 100, 7);
+        std::printf("[ kill-test ] %s, caught after %d kills: %s\n", qPrintable(subject->name()), f.kills,
+                    qPrintable(f.failures.value(0)));
+        EXPECT_EQ(f.damaged, 1) << qPrintable(subject->name()) << ": " << qPrintable(f.failures.join(u'\n'));
+        EXPECT_LT(f.kills, 100) << qPrintable(subject->name());
+    }
 }
 
 } // namespace

@@ -37,7 +37,7 @@ struct Report {
     enum Kind : int32_t { Ready, Start, Done, Failed };
     int32_t kind = Ready;
     int64_t save = 0;
-    int64_t nanos = 0; // Done: how long the save took
+    int64_t nanos = 0; // Start: when (CLOCK_MONOTONIC, shared by both); Done: how long it took
     int64_t aux = 0;   // Done: the subject's figure
     char why[200] = {};
 };
@@ -107,8 +107,8 @@ void send(int fd, const Report &r)
         failChild(fd, 0, u"prepare: "_s + why);
     send(fd, Report{Report::Ready});
     for (int64_t save = first; save < first + 100'000; ++save) {
-        send(fd, Report{Report::Start, save});
         const int64_t t0 = nowNs();
+        send(fd, Report{Report::Start, save, t0});
         int64_t aux = 0;
         if (!subject.save(save, &aux))
             failChild(fd, save, u"the save returned false"_s);
@@ -173,6 +173,7 @@ QStringList dataFiles(const QString &folder)
 struct RoundEnd {
     int64_t lastStart = 0;
     int64_t lastDone = 0;
+    int64_t lastStartAt = 0; // when the last save started
 };
 
 } // namespace
@@ -248,6 +249,7 @@ KillFigures RunKills(SaveSubject &subject, const QString &programFolder, const Q
                 return false;
             case Report::Start:
                 end.lastStart = r.save;
+                end.lastStartAt = r.nanos;
                 break;
             case Report::Done: {
                 end.lastDone = r.save;
@@ -289,13 +291,15 @@ KillFigures RunKills(SaveSubject &subject, const QString &programFolder, const Q
             stopChild();
             break;
         }
-        const int64_t startSeen = nowNs();
+        // Timed from the child's own start of the save: the parent may wake up late on a
+        // busy machine.
+        const int64_t startAt = end.lastStartAt;
         if (commitNs < 0)
             commitNs = saveNs;
         const bool aimed = round % 2 == 1;
         double delayNs = aimed ? commitNs + (unit(random) - 0.5) * 0.1 * saveNs : unit(random) * kSpread * saveNs;
         delayNs = std::max(0.0, delayNs);
-        sleepUntilNs(startSeen + int64_t(delayNs));
+        sleepUntilNs(startAt + int64_t(delayNs));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
