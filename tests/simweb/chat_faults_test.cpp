@@ -35,7 +35,9 @@ protected:
     }
     static void openRecords()
     {
-        const SimShop &shop = market().data().shops[kMarketShop];
+        // data() is a copy: keep it while the shop is read.
+        const auto data = market().data();
+        const SimShop &shop = data.shops[kMarketShop];
         get(aid::PasswordAddress(eService(), shop.nick, shop.chatPassword));
     }
     void TearDown() override
