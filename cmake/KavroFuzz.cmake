@@ -1,5 +1,6 @@
-# libFuzzer targets (clang only; preset "sanitize" compiles all code with
-# -fsanitize=fuzzer-no-link, so coverage reaches into the libraries the targets call).
+# libFuzzer targets (clang only). Preset "fuzz" compiles all code with
+# -fsanitize=fuzzer-no-link, so coverage reaches into the libraries the targets call; the
+# quick CI tree (preset "sanitize") does not, and runs the targets over their seeds.
 #
 #   kavro_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>] [MAX_LEN <bytes>] [CORPUS <dir>])
 #
