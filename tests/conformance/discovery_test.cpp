@@ -124,12 +124,20 @@ TEST_F(Discovery, SeveralMatchingWindowsReportTheLastEnumerated)
             client->activateMainWindow(account);
         const platform::Hwnd front = c.workbenchInFront ? workbench : main;
         const platform::Hwnd back = c.workbenchInFront ? main : workbench;
-        ASSERT_TRUE(WaitUntil([&] {
-            const std::vector<platform::Hwnd> order = desktop.topLevelWindows();
+        // The window manager may still restack after the order first looks right (Wine
+        // under a busy X server): judge only a search whose order held still around it.
+        const auto frontBeforeBack = [&](const std::vector<platform::Hwnd> &order) {
             const auto f = std::find(order.begin(), order.end(), front);
             return f != order.end() && std::find(f, order.end(), back) != order.end();
+        };
+        std::optional<bridge::core::WindowMatch> match;
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::vector<platform::Hwnd> before = desktop.topLevelWindows();
+            if (!frontBeforeBack(before))
+                return false;
+            match = LastWindowWithTitle(desktop, pid, ansi(account));
+            return desktop.topLevelWindows() == before;
         }));
-        const std::optional<bridge::core::WindowMatch> match = LastWindowWithTitle(desktop, pid, ansi(account));
         ASSERT_TRUE(match);
         EXPECT_EQ(match->window, back);
     }
