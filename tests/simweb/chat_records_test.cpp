@@ -5,6 +5,7 @@
 // per-address faults as the readers see them.
 #include "learned_pairs.h"
 #include "market_fixture.h"
+#include "recording_learning_view.h"
 
 #include "aid/chat_log.h"
 #include "aid/learning_run.h"
@@ -409,34 +410,8 @@ TEST_F(SimWebChat, HeldContactsTimeOutAndTheNextDayStillReads)
 
 namespace {
 
-struct Message {
-    QString text, title;
-};
-
-class RecordingView final : public aid::LearningView {
-public:
-    void setStatus(const QString &text) override { statuses.append(text); }
-    void setLine(int, const QString &) override {}
-    void setNote(const QString &) override {}
-    void setProgress(int, int) override {}
-    void setLearnEnabled(bool) override {}
-    void setPasswordRed(bool red) override { passwordRed = red; }
-    QString password() const override { return typed; }
-    void message(const QString &text, const QString &title) override { messages.append(Message{text, title}); }
-    void fillSignInForm(const QString &) override {}
-    void openInBrowser(const QString &address) override { opened.append(address); }
-    void placeBrowserOverPanel() override {}
-    void showLearningPanel() override { panelShown = true; }
-    void unload() override { unloaded = true; }
-
-    QString typed;
-    bool passwordRed = false;
-    bool panelShown = false;
-    bool unloaded = false;
-    QStringList statuses;
-    QStringList opened;
-    QList<Message> messages;
-};
+using RecordingView = RecordingLearningView;
+using Message = LearningMessage;
 
 // The requests through the product's HTTP helpers; the database is a list.
 class LoopbackServices final : public aid::LearningServices {

@@ -5,6 +5,7 @@
 // the typing-aid panel on the substitute IM client a question that only those days answer.
 #include "learned_pairs.h"
 #include "market_fixture.h"
+#include "recording_learning_view.h"
 
 #include "aid/form1.h"
 #include "aid/print.h"
@@ -44,36 +45,8 @@ const QString kLearnedAsk = u"这款笔记本多少钱"_s;
 const QString kLearnedAnswer = u"12元一本"_s;
 const QString kBuyer = u"陈静怡"_s;
 
-struct Message {
-    QString text, title;
-};
-
-// The learning window as the run sees it; the browser is the test, which fetches what the
-// run opens through the same proxy.
-class RecordingView final : public aid::LearningView {
-public:
-    void setStatus(const QString &) override {}
-    void setLine(int, const QString &) override {}
-    void setNote(const QString &) override {}
-    void setProgress(int value, int maximum) override { progress = {value, maximum}; }
-    void setLearnEnabled(bool) override {}
-    void setPasswordRed(bool red) override { passwordRed = red; }
-    QString password() const override { return typed; }
-    void message(const QString &text, const QString &title) override { messages.append(Message{text, title}); }
-    void fillSignInForm(const QString &) override {}
-    void openInBrowser(const QString &address) override { opened.append(address); }
-    void placeBrowserOverPanel() override {}
-    void showLearningPanel() override { panelShown = true; }
-    void unload() override { unloaded = true; }
-
-    QString typed;
-    bool passwordRed = false;
-    bool panelShown = false;
-    bool unloaded = false;
-    std::pair<int, int> progress{-1, -1};
-    QStringList opened;
-    QList<Message> messages;
-};
+using RecordingView = RecordingLearningView;
+using Message = LearningMessage;
 
 class LearningRobotFlow : public MarketTest {
 protected:
