@@ -7,6 +7,7 @@
 #include "demo/chat_window_view.h"
 #include "demo/im_client_view.h"
 #include "demo/module_widgets.h"
+#include "demo/page_script.h"
 #include "demo/tour_actions.h"
 #include "demo/tour_steps.h"
 #include "platform/virtual_keys.h"
@@ -68,29 +69,6 @@ void CloseOtherWindows()
 bool LearningPanelShown(const aid::Form3 *form)
 {
     return form && form->learningPanel()->geometry().left() == 0;
-}
-
-struct ScriptBox : QObject {
-    using QObject::QObject;
-    std::optional<QString> value;
-};
-
-// Runs script in the learning window's page; its result as text (empty after timeoutMs).
-QCoro::Task<QString> PageValue(browser::Browser *view, QString script, int timeoutMs)
-{
-    QPointer<ScriptBox> box(new ScriptBox(view));
-    view->page()->runJavaScript(script, [box](const QVariant &value) {
-        if (box)
-            box->value = value.toString();
-    });
-    const std::function<bool()> answered = [&box] { return !box || box->value.has_value(); };
-    co_await WaitUntil(answered, timeoutMs);
-    QString value;
-    if (box) {
-        value = box->value.value_or(QString());
-        delete box.data();
-    }
-    co_return value;
 }
 
 // The window's status line (read here: the window's own code is in the plugin).

@@ -8,6 +8,7 @@
 #include "demo/im_client_view.h"
 #include "demo/module_widgets.h"
 #include "demo/order_expectations.h"
+#include "demo/page_script.h"
 #include "demo/tour_actions.h"
 #include "host/host.h"
 #include "host/main_form.h"
@@ -87,52 +88,6 @@ QString SignInStatus(const orders::SignInPanel *signIn)
 bool SignInPanelShown(const orders::Form1 *panel)
 {
     return panel && panel->signInPanel()->isVisible() && panel->overlay()->isVisible();
-}
-
-// Where a script's result lands: a child of the browser, so a late result after the
-// wait gave up (or after the browser went) reaches nothing.
-class ScriptResult : public QObject
-{
-public:
-    using QObject::QObject;
-    std::optional<QString> value;
-};
-
-// Runs script in the page and completes with its result as text (empty after timeoutMs).
-QCoro::Task<QString> PageValue(browser::Browser *view, QString script, int timeoutMs)
-{
-    QPointer<ScriptResult> box(new ScriptResult(view));
-    view->page()->runJavaScript(script, [box](const QVariant &value) {
-        if (box)
-            box->value = value.toString();
-    });
-    const std::function<bool()> answered = [&box] { return !box || box->value.has_value(); };
-    co_await WaitUntil(answered, timeoutMs);
-    QString value;
-    if (box) {
-        value = box->value.value_or(QString());
-        delete box.data();
-    }
-    co_return value;
-}
-
-// The page's text as shown (no script runs for it: the page may have scripts switched off),
-// and its title; empty after timeoutMs.
-QCoro::Task<QString> PageText(browser::Browser *view, int timeoutMs)
-{
-    QPointer<ScriptResult> box(new ScriptResult(view));
-    view->page()->toPlainText([box](const QString &text) {
-        if (box)
-            box->value = text;
-    });
-    const std::function<bool()> answered = [&box] { return !box || box->value.has_value(); };
-    co_await WaitUntil(answered, timeoutMs);
-    QString value;
-    if (box) {
-        value = box->value.value_or(QString());
-        delete box.data();
-    }
-    co_return value;
 }
 
 QString BrowserAddress(const orders::Form1 *panel)
